@@ -1,0 +1,12 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_common.h"
+
+namespace cli {
+
+void RegisterJsonCommands(CLI::App& app, int& exitCode) {
+  (void)app;
+  (void)exitCode;
+}
+
+}  // namespace cli

@@ -1,0 +1,4 @@
+#include "ini/ini_document.h"
+
+IniDocument::IniDocument() = default;
+IniDocument::~IniDocument() = default;

@@ -1,0 +1,66 @@
+#pragma once
+// IniDocument: an INI file held as ordered sections of ordered key/value entries.
+//
+// Format: lines end at CR LF only (a file with lone LF line ends is one line); "[name]" starts a
+// section; "key=value" sets a key; there are no comments; entries before the first header are
+// dropped. Files are raw bytes (GBK), read and written without conversion or byte-order mark.
+// Values are stored with each CR LF encoded as the six characters {\r\n}.
+//
+// A document loaded with LoadFile(name, remember = true) writes itself back to that file when it
+// is destroyed. Nothing throws, prints or shows anything.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct IniEntry {
+  std::string key;    // never empty
+  std::string value;  // encoded: never holds CR LF
+  bool operator==(const IniEntry&) const = default;
+};
+
+struct IniSection {
+  std::string name;  // never empty
+  std::vector<IniEntry> entries;
+  bool operator==(const IniSection&) const = default;
+};
+
+class IniDocument {
+ public:
+  IniDocument();
+  ~IniDocument();  // SaveFile() first when a remembered file name is set
+  IniDocument(const IniDocument& other);
+  IniDocument& operator=(const IniDocument& other);
+
+  bool SetText(std::string_view section, std::string_view key, std::string_view value);
+  std::string GetText(std::string_view section, std::string_view key,
+                      std::optional<std::string_view> defaultText = {}) const;
+  int32_t GetInteger(std::string_view section, std::string_view key,
+                     std::optional<int32_t> defaultValue = {}) const;
+  // Without a key the whole section goes; with one, just that entry (the section stays).
+  bool Remove(std::string_view section, std::optional<std::string_view> key = {});
+  void Clear();
+  // No section: the number of sections. Section only: 0 or 1. Both: copies of its entries
+  // (values still encoded) and their count.
+  int32_t GetSection(std::optional<std::string_view> section = {},
+                     std::vector<IniEntry>* entries = nullptr) const;
+  int32_t GetKeyNames(std::string_view section, std::vector<std::string>& keys) const;
+  int32_t GetSectionNames(std::vector<std::string>* names = nullptr) const;
+
+  bool LoadFile(const std::string& fileName, bool remember = false);
+  bool ParseBytes(std::string_view bytes);
+  static std::string EncodeLineBreaks(std::string_view text);
+  static std::string DecodeLineBreaks(std::string_view text);
+  bool LoadBytes(std::string_view bytes);
+  std::string ToBytes() const;
+  // Without a name: the remembered one. Replaces the file crash-safely.
+  bool SaveFile(std::optional<std::string> fileName = {});
+
+  const std::vector<IniSection>& Sections() const { return sections; }
+  const std::string& FileName() const { return fileName; }
+
+ private:
+  std::vector<IniSection> sections;
+  std::string fileName;
+};

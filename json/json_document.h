@@ -1,0 +1,174 @@
+#pragma once
+// JsonDocument: one JSON text held as a flat table of node records in document (pre-)order.
+//
+// There is no pointer tree: a node's parent, children and siblings follow from the `depth` of the
+// records and their positions. Node indices are 1-based; 0 means "no node". Texts are GBK bytes;
+// names and string values are kept in escaped JSON form (only GetValue with decode unescapes, only
+// SetValue and SetName escape).
+//
+// Addressing: most operations take (path, index). An index within 1..NodeCount() is used as it is;
+// any other index, or none, means the path is looked up (ResolveNode). Paths: member names joined
+// by "." and array elements as "[i]": "InventoryEquipped[0].MagicEffects".
+//
+// Cost: every lookup is one linear scan of the table (no index, no hash). Structural edits move
+// the tail of the table once. Nothing recurses over depth: a document nested 200,000 deep parses,
+// copies, serialises and is destroyed with a flat stack.
+//
+// Nothing throws, prints or shows anything: failures are results (0, false, -1, empty text) and,
+// for parsing, the error members read with GetLastError.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/fast_text.h"
+
+// Node type codes, stored and compared as plain integers.
+enum NodeType : int32_t {
+  kUndetermined = 0,  // not classified by the parser; serialised like a string
+  kNumber = 1,
+  kString = 2,
+  kBoolean = 3,
+  kObject = 4,
+  kArray = 5,
+  kNull = 6,
+};
+
+struct JsonNode {
+  std::string name;        // member name as written (escaped), "[i]" for an array element
+  std::string value;       // scalar text, or "{ N }" / "[ N ]" for a container
+  int32_t depth = 0;       // root 1
+  int32_t type = 0;        // NodeType
+  uint8_t parentType = 0;  // 4 object member, 5 array element, 0 root
+
+  bool operator==(const JsonNode&) const = default;
+};
+
+class JsonDocument {
+ public:
+  JsonDocument();
+  ~JsonDocument();
+  JsonDocument(const JsonDocument& other);
+  JsonDocument& operator=(const JsonDocument& other);
+  JsonDocument(JsonDocument&& other) noexcept;
+  JsonDocument& operator=(JsonDocument&& other) noexcept;
+
+  // --- The table (json_document.cpp) -------------------------------------------------------
+  int32_t NodeCount() const;
+  // Replaces `out` by a deep copy of the whole table; returns the number of records.
+  int32_t GetAllNodes(std::vector<JsonNode>& out) const;
+  // Exchanges the table with `nodes` without copying; returns how many records `nodes` now holds.
+  // A second call with the same sequence restores the document.
+  int32_t 取全部节点_交换变量(std::vector<JsonNode>& nodes);
+  // The last parse error: returns errorCode; writes message, position, line and column.
+  int32_t GetLastError(std::string* message = nullptr, int32_t* position = nullptr,
+                       int32_t* line = nullptr, int32_t* column = nullptr) const;
+  // Read-only view of the table (index 0 of the vector is node 1).
+  const std::vector<JsonNode>& Nodes() const { return nodes; }
+
+  // --- Lookup and reading (json_lookup.cpp) -------------------------------------------------
+  int32_t ResolveNode(std::string_view path = {}, std::optional<int32_t> index = {}) const;
+  int32_t FindPath(std::string_view path) const;
+  JsonNode GetNode(std::string_view path = {}, std::optional<int32_t> index = {},
+                   int32_t* nodeIndex = nullptr) const;
+  int32_t ChildCount(std::string_view path = {}, std::optional<int32_t> index = {},
+                     int32_t* nodeIndex = nullptr) const;
+  int32_t DescendantCount(std::string_view path = {}, std::optional<int32_t> index = {},
+                          int32_t* nodeIndex = nullptr) const;
+  int32_t GetSubtreeNodes(std::string_view path, std::optional<int32_t> index,
+                          std::vector<JsonNode>& out, bool includeSelf = true) const;
+  int32_t SwapSubtreeNodes(std::string_view path, std::optional<int32_t> index,
+                           std::vector<JsonNode>& nodes, bool includeSelf = true);
+  std::string GetValue(std::string_view path = {}, std::optional<int32_t> index = {},
+                       int32_t* type = nullptr, bool decode = false,
+                       int32_t* nodeIndex = nullptr) const;
+  int32_t GetAncestor(std::string_view path = {}, std::optional<int32_t> index = {},
+                      int32_t levels = 1, int32_t* nodeIndex = nullptr) const;
+  int32_t GetChild(std::string_view path, std::optional<int32_t> index, int32_t position,
+                   int32_t* nodeIndex = nullptr) const;
+  int32_t SiblingPosition(std::string_view path = {}, std::optional<int32_t> index = {},
+                          int32_t* nodeIndex = nullptr) const;
+  int32_t CopySubtreeTo(std::string_view path, std::optional<int32_t> index,
+                        JsonDocument& target) const;
+  std::string GetNodePath(int32_t nodeIndex) const;
+
+  // --- Value and name setting (json_setters.cpp) ---------------------------------------------
+  // type: omitted/0 automatic, 1..3 forced, above 3 or negative automatic.
+  // escapeFlags: omitted = 1; 0 stores unchanged; bit 2 non-ASCII as \uXXXX; bit 4 escape "/".
+  bool SetValue(std::string_view path, std::optional<int32_t> index, std::string_view value,
+                std::optional<int32_t> type = {}, std::optional<int32_t> escapeFlags = {},
+                int32_t* nodeIndex = nullptr);
+  // For an array element the name is its index: "[n]" or "n" moves the element to index n.
+  bool SetName(std::string_view path, std::optional<int32_t> index, std::string_view name,
+               std::optional<int32_t> escapeFlags = {}, int32_t* nodeIndex = nullptr);
+
+  // --- Serialisation (json_writer.cpp) ---------------------------------------------------------
+  // Writes the subtree of the resolved node; returns the number of nodes written, 0 (and `out`
+  // untouched) when no node is found. Pretty: TAB indentation, CR LF line breaks.
+  int32_t ToJsonText(std::string_view path, std::optional<int32_t> index, std::string& out,
+                     bool pretty = false, int32_t* nodeIndex = nullptr) const;
+
+  // --- Structural editing (json_editing.cpp) ---------------------------------------------------
+  // Inserts a null member or element into the resolved container; returns its index, 0 if none.
+  int32_t InsertChild(std::string_view path, std::optional<int32_t> index,
+                      std::optional<int32_t> position = {},
+                      std::optional<std::string_view> name = {});
+  bool DeleteNode(std::string_view path, std::optional<int32_t> index);
+  bool InsertDocument(std::string_view path, std::optional<int32_t> index,
+                      const JsonDocument& other, bool keepName = false,
+                      int32_t* nodeIndex = nullptr);
+  bool InsertJsonText(std::string_view path, std::optional<int32_t> index, std::string_view text,
+                      bool keepName = false, int32_t* nodeIndex = nullptr);
+
+  // --- Parsing (json_parser.cpp, json_errors.cpp) ---------------------------------------------
+  // strict: 1 reports errors, 0 repairs silently. naming: top-level naming mode.
+  // Every parse method returns errorCode (0 = no error so far).
+  int32_t ParseText(std::string_view text, std::optional<int32_t> strict = {},
+                    std::optional<int32_t> naming = {});
+  int32_t ParseBytes(std::string_view bytes, std::optional<int32_t> strict = {},
+                     std::optional<int32_t> naming = {});
+  int32_t 加入json字节集(std::string_view bytes, std::optional<int32_t> strict = {},
+                          std::optional<int32_t> naming = {});
+  int32_t AddJsonText(std::string_view text, std::optional<int32_t> strict = {},
+                      std::optional<int32_t> naming = {});
+  bool IsParseComplete() const;
+  bool FinishParse();
+  std::string Clear();
+
+  // Parser state handlers, one byte each (called by the byte loop, by each other, FinishParse).
+  void 大括号(uint8_t b);
+  void 对象名_获取(uint8_t b);
+  void 对象值_等待冒号(uint8_t b);
+  void 方括号(uint8_t b);
+  void 对象值_准备获取(uint8_t b);
+  void 对象值_获取其他(uint8_t b);
+  void 对象值_获取文本(uint8_t b);
+  void LaxValueStart(uint8_t b);
+  int32_t 取当前节点索引();
+  void AddNode(int32_t state);
+
+ private:
+  // Sets the error members (code, position, formatted GBK message).
+  void RaiseError(int32_t code, std::string_view byteArgument = {});
+
+  std::vector<JsonNode> nodes;
+  std::vector<int32_t> 集_节点索引组;
+  std::vector<uint8_t> stateStack;
+  int32_t lastCommaNodeCount = 0;
+  std::vector<int32_t> arrayElementCounters;   // 1-based in the algorithms: entry d is [d - 1]
+  std::vector<int32_t> objectMemberCounters;   // likewise
+  int32_t currentDepth = 0;
+  int32_t escapePending = 0;
+  FastText tokenText;
+  int32_t unquotedName = 0;
+  int32_t strictMode = 0;
+  int32_t bytePosition = 0;
+  int32_t errorPosition = 0;
+  int32_t errorCode = 0;
+  std::string errorMessage;
+  int32_t expectMember = 0;
+  int32_t topLevelNamingMode = 0;
+  int32_t lineNumber = 0;
+  int32_t columnNumber = 0;
+};

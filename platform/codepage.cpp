@@ -1,0 +1,232 @@
+// GBK <-> UTF-16 <-> UTF-8 on POSIX. The GBK tables are built once, from iconv, the first time
+// they are needed; after that every conversion is a table lookup (no iconv call per character).
+#include "platform/codepage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int kLeadCount = 0xFE - 0x81 + 1;   // lead bytes 0x81..0xFE
+constexpr int kTrailCount = 0xFE - 0x40 + 1;  // trail bytes 0x40..0xFE (0x7F names nothing)
+
+struct GbkTables {
+  // gbkToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)], 0 = no character.
+  std::vector<char16_t> pairToUnit;
+  // unitToGbk[unit] = single byte (< 0x100) or lead << 8 | trail; 0 = not representable.
+  std::vector<uint16_t> unitToGbk;
+};
+
+// One two-byte sequence through iconv; 0 when that charset has no character for it.
+char16_t ConvertPair(iconv_t cd, unsigned char lead, unsigned char trail) {
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  char out[8];
+  char* inPtr = in;
+  char* outPtr = out;
+  size_t inLeft = 2, outLeft = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+      sizeof out - outLeft != 2)
+    return 0;
+  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                               static_cast<unsigned char>(out[1]) << 8);
+}
+
+// Windows code page 936 maps its user-defined areas to the private use area; iconv's GBK leaves
+// them out.
+char16_t UserDefinedArea(unsigned char lead, unsigned char trail) {
+  if (lead >= 0xAA && lead <= 0xAF && trail >= 0xA1 && trail <= 0xFE)
+    return static_cast<char16_t>(0xE000 + (lead - 0xAA) * 94 + (trail - 0xA1));
+  if (lead >= 0xF8 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE)
+    return static_cast<char16_t>(0xE234 + (lead - 0xF8) * 94 + (trail - 0xA1));
+  if (lead >= 0xA1 && lead <= 0xA7 && trail >= 0x40 && trail <= 0xA0 && trail != 0x7F) {
+    int column = trail < 0x7F ? trail - 0x40 : trail - 0x41;
+    return static_cast<char16_t>(0xE4C6 + (lead - 0xA1) * 96 + column);
+  }
+  return 0;
+}
+
+std::unique_ptr<GbkTables> BuildTables() {
+  auto tables = std::make_unique<GbkTables>();
+  tables->pairToUnit.assign(kLeadCount * kTrailCount, 0);
+  tables->unitToGbk.assign(0x10000, 0);
+  for (int b = 0; b < 0x80; ++b) tables->unitToGbk[b] = static_cast<uint16_t>(b);
+  tables->unitToGbk[0x20AC] = 0x80;
+  tables->unitToGbk[0xF8F5] = 0xFF;
+
+  iconv_t gbk = iconv_open("UTF-16LE", "GBK");
+  iconv_t gb18030 = iconv_open("UTF-16LE", "GB18030");
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      char16_t unit = ConvertPair(gbk, lead, trail);
+      if (unit == 0) unit = UserDefinedArea(lead, trail);
+      if (unit == 0) unit = ConvertPair(gb18030, lead, trail);
+      if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) continue;
+      tables->pairToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)] = unit;
+      if (tables->unitToGbk[unit] == 0) tables->unitToGbk[unit] = static_cast<uint16_t>(lead << 8 | trail);
+    }
+  }
+  if (gbk != reinterpret_cast<iconv_t>(-1)) iconv_close(gbk);
+  if (gb18030 != reinterpret_cast<iconv_t>(-1)) iconv_close(gb18030);
+  return tables;
+}
+
+const GbkTables& Tables() {
+  static const std::unique_ptr<GbkTables> tables = BuildTables();
+  return *tables;
+}
+
+char16_t PairToUnit(const GbkTables& t, unsigned char lead, unsigned char trail) {
+  if (trail < 0x40 || trail == 0xFF) return 0;
+  return t.pairToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)];
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | cp >> 6));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | cp >> 12));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | cp >> 18));
+    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+// Decodes one UTF-8 sequence at s[i]; advances i. Invalid or truncated sequences give U+FFFD and
+// consume the longest valid prefix (at least one byte), as the Unicode recommendation says.
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b0 = byte(i);
+  if (b0 < 0x80) { ++i; return b0; }
+  int length;
+  char32_t cp;
+  unsigned char low = 0x80, high = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; cp = b0 & 0x1F; }
+  else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3; cp = b0 & 0x0F;
+    if (b0 == 0xE0) low = 0xA0;
+    if (b0 == 0xED) high = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4; cp = b0 & 0x07;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;
+  } else { ++i; return 0xFFFD; }
+  size_t k = i + 1;
+  for (int n = 1; n < length; ++n, ++k) {
+    if (k >= s.size()) { i = k; return 0xFFFD; }
+    unsigned char b = byte(k);
+    if (b < low || b > high) { i = k; return 0xFFFD; }
+    low = 0x80; high = 0xBF;
+    cp = cp << 6 | (b & 0x3F);
+  }
+  i = k;
+  return cp;
+}
+
+}  // namespace
+
+std::u16string GbkToUtf16(std::string_view gbk) {
+  const GbkTables& t = Tables();
+  std::u16string out;
+  out.reserve(gbk.size());
+  for (size_t i = 0; i < gbk.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(gbk[i]);
+    if (b < 0x80) { out.push_back(b); continue; }
+    if (b == 0x80) { out.push_back(u'\u20AC'); continue; }
+    if (b == 0xFF) { out.push_back(u'\uF8F5'); continue; }
+    if (i + 1 >= gbk.size()) { out.push_back(u'?'); continue; }
+    char16_t unit = PairToUnit(t, b, static_cast<unsigned char>(gbk[i + 1]));
+    out.push_back(unit ? unit : u'?');
+    ++i;
+  }
+  return out;
+}
+
+std::string Utf16ToGbk(std::u16string_view utf16, bool* usedDefault) {
+  const GbkTables& t = Tables();
+  std::string out;
+  out.reserve(utf16.size() * 2);
+  bool defaulted = false;
+  for (char16_t unit : utf16) {
+    uint16_t code = t.unitToGbk[unit];
+    if (code == 0 && unit != 0) {
+      out.push_back(kGbkDefaultChar);
+      defaulted = true;
+    } else if (code < 0x100) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      out.push_back(static_cast<char>(code >> 8));
+      out.push_back(static_cast<char>(code & 0xFF));
+    }
+  }
+  if (usedDefault) *usedDefault = defaulted;
+  return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) AppendUtf16(out, DecodeUtf8(utf8, i));
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size() * 3);
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    char32_t cp = utf16[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+std::string GbkToUtf8(std::string_view gbk) { return Utf16ToUtf8(GbkToUtf16(gbk)); }
+
+std::string Utf8ToGbk(std::string_view utf8, bool* usedDefault) {
+  return Utf16ToGbk(Utf8ToUtf16(utf8), usedDefault);
+}
+
+char16_t GbkCharToUnit(std::string_view oneChar) {
+  if (oneChar.empty()) return u'?';
+  std::u16string units = GbkToUtf16(oneChar);
+  return units.size() == 1 ? units[0] : u'?';
+}
+
+std::string UnitToGbk(char16_t unit) {
+  uint16_t code = Tables().unitToGbk[unit];
+  if (code == 0 && unit != 0) return {};
+  if (code < 0x100) return std::string(1, static_cast<char>(code));
+  return std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+}  // namespace platform

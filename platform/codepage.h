@@ -1,0 +1,49 @@
+#pragma once
+// Code-page conversion between GBK (Windows code page 936), UTF-16 and UTF-8.
+//
+// Every text inside the program is GBK bytes; these routines are the only place where text
+// changes encoding. On POSIX the GBK tables are built once from iconv; a Windows build answers
+// the same calls with MultiByteToWideChar / WideCharToMultiByte. Results for valid input equal
+// Windows code page 936: 0x80 is the euro sign, the user-defined areas map to the private use
+// area, and 0xFF is U+F8F5.
+//
+// No routine throws or fails: invalid input becomes replacement characters ("?" for GBK output,
+// U+FFFD for UTF-16 output), as the Windows calls do without MB_ERR_INVALID_CHARS.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The default character a GBK conversion writes for a character it cannot represent.
+inline constexpr char kGbkDefaultChar = '?';
+
+// GBK bytes -> UTF-16. A lead byte (0x81..0xFE) takes the byte after it as its trail byte; a pair
+// that names no character, or a lead byte at the end, becomes U+003F ("?").
+std::u16string GbkToUtf16(std::string_view gbk);
+
+// UTF-16 -> GBK. A unit GBK cannot represent (and every lone surrogate) becomes "?";
+// *usedDefault (when given) reports whether that happened.
+std::string Utf16ToGbk(std::u16string_view utf16, bool* usedDefault = nullptr);
+
+// UTF-8 -> UTF-16. Each invalid or truncated sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// UTF-16 -> UTF-8. A lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// Shortcuts through UTF-16.
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8, bool* usedDefault = nullptr);
+
+// One GBK character (a single byte, or a lead byte with its trail byte) -> its UTF-16 unit.
+// Returns 0x003F for a sequence that names no character.
+char16_t GbkCharToUnit(std::string_view oneChar);
+
+// One UTF-16 unit -> its GBK bytes (one or two); empty when GBK has no such character.
+std::string UnitToGbk(char16_t unit);
+
+// True for a byte that starts a two-byte GBK character.
+inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+}  // namespace platform
