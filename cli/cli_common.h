@@ -41,6 +41,9 @@ void WriteOut(std::string_view bytes);
 // Each group adds its subcommands to the application; a command's result becomes the exit code
 // through `exitCode` or by throwing Exit.
 void RegisterJsonCommands(CLI::App& app, int& exitCode);
+// The json commands beyond `nodes` (get, info, print and the edit commands), added to the
+// `json` group that RegisterJsonCommands creates.
+void RegisterJsonEditCommands(CLI::App& json, int& exitCode);
 void RegisterIniCommands(CLI::App& app, int& exitCode);
 void RegisterCharacterCommands(CLI::App& app, int& exitCode);
 

@@ -222,6 +222,8 @@ char16_t GbkCharToUnit(std::string_view oneChar) {
   return units.size() == 1 ? units[0] : u'?';
 }
 
+uint16_t GbkCodeOf(char16_t unit) { return Tables().unitToGbk[unit]; }
+
 std::string UnitToGbk(char16_t unit) {
   uint16_t code = Tables().unitToGbk[unit];
   if (code == 0 && unit != 0) return {};

@@ -43,6 +43,10 @@ char16_t GbkCharToUnit(std::string_view oneChar);
 // One UTF-16 unit -> its GBK bytes (one or two); empty when GBK has no such character.
 std::string UnitToGbk(char16_t unit);
 
+// The GBK code of one UTF-16 unit for fast loops: a single byte (< 0x100), or lead << 8 | trail;
+// 0 when GBK has no such character (and for unit 0).
+uint16_t GbkCodeOf(char16_t unit);
+
 // True for a byte that starts a two-byte GBK character.
 inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 

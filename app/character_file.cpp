@@ -1,0 +1,140 @@
+#include "app/character_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/text_encoding.h"
+#include "json/json_document.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string>& BackedUpThisRun() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+std::string TimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Creates `path` holding `bytes`; fails when the file exists already (an older backup stays).
+bool WriteNewFile(const std::string& path, std::string_view bytes, int* failure) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *failure = errno;
+    return false;
+  }
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *failure = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    *failure = errno;
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void PruneBackups(const fs::path& folder, const std::string& baseName) {
+  static const std::regex kSuffix(R"(\.\d{8}-\d{6}-\d{2}\.json\.bak)");
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > baseName.size() && name.compare(0, baseName.size(), baseName) == 0 &&
+        std::regex_match(name.substr(baseName.size()), kSuffix))
+      names.push_back(name);
+  }
+  if (names.size() <= static_cast<size_t>(kBackupsKept)) return;
+  std::sort(names.begin(), names.end());  // the time stamp sorts them oldest first
+  for (size_t i = 0; i + kBackupsKept < names.size(); ++i) fs::remove(folder / names[i], ec);
+}
+
+// Keeps the current bytes of `path` before its first overwrite in this run.
+bool BackUpOnce(const std::string& path, std::string* error) {
+  if (BackedUpThisRun().count(path)) return true;
+  if (!platform::FileExists(path)) return true;  // nothing to keep yet
+  std::optional<std::string> current = platform::ReadWholeFile(path);
+  if (!current) {
+    SetError(error, path + ": cannot read the file to back it up");
+    return false;
+  }
+  fs::path target(path);
+  fs::path folder = target.parent_path() / kBackupFolderName;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    SetError(error, folder.string() + ": cannot create the backup folder: " + ec.message());
+    return false;
+  }
+  std::string baseName = target.stem().string();
+  std::string stamp = TimeStamp();
+  int failure = 0;
+  for (int n = 1; n <= 99; ++n) {
+    char counter[8];
+    std::snprintf(counter, sizeof counter, "-%02d", n);
+    fs::path backup = folder / (baseName + "." + stamp + counter + ".json.bak");
+    if (WriteNewFile(backup.string(), *current, &failure)) {
+      BackedUpThisRun().insert(path);
+      PruneBackups(folder, baseName);
+      return true;
+    }
+    if (failure != EEXIST) break;
+  }
+  SetError(error, folder.string() + ": cannot write the backup: " + std::strerror(failure));
+  return false;
+}
+
+}  // namespace
+
+std::string LoadCharacterText(const std::string& path) {
+  std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  return bytes ? Utf8ToAnsi(*bytes) : std::string();
+}
+
+bool SaveCharacterFile(const std::string& path, const JsonDocument& document, std::string* error) {
+  if (document.NodeCount() == 0) {
+    SetError(error, path + ": the character holds no data; nothing was written");
+    return false;
+  }
+  std::string text;
+  document.ToJsonText({}, {}, text, true);
+  if (!BackUpOnce(path, error)) return false;
+  return platform::ReplaceFileAtomically(path, AnsiToUtf8(text), error);
+}
+
+void ResetBackupsOfThisRun() { BackedUpThisRun().clear(); }

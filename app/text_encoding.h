@@ -1,0 +1,13 @@
+#pragma once
+// The file boundary of a character: save files are UTF-8, the program works in GBK.
+#include <string>
+#include <string_view>
+
+// The bytes of a save file (UTF-8) as GBK text for the JSON parser. The text ends at the first
+// zero byte. Invalid UTF-8 becomes U+FFFD; a byte-order mark is converted like any character.
+// A character GBK cannot represent is written as the JSON escape \uXXXX (a surrogate pair beyond
+// U+FFFF) instead of a "?", so that saving writes the same JSON data back and nothing is lost.
+std::string Utf8ToAnsi(std::string_view bytes);
+
+// GBK text -> UTF-8 bytes, as a save is written (no byte-order mark).
+std::string AnsiToUtf8(std::string_view text);
