@@ -152,6 +152,17 @@ class JsonDocument {
   // Sets the error members (code, position, formatted GBK message).
   void RaiseError(int32_t code, std::string_view byteArgument = {});
 
+  // lookup and editing helpers
+  // Last index of node k's subtree: k itself when no later node is deeper.
+  int32_t SubtreeEnd(int32_t k) const;
+  // Nearest earlier node shallower than k (its parent), 0 when there is none.
+  int32_t ParentOf(int32_t k) const;
+  // Names the direct children of the array whose children have `childDepth`, from node `from` up
+  // to node `last`, "[first]", "[first + 1]", ...; deeper nodes are skipped, a shallower one stops.
+  void RenumberElements(int32_t from, int32_t last, int32_t childDepth, int32_t first);
+  // ASCII letters lowered; both bytes of a GBK double-byte character are kept as they are.
+  static std::string LowerAsciiText(std::string_view text);
+
   std::vector<JsonNode> nodes;
   std::vector<int32_t> 集_节点索引组;
   std::vector<uint8_t> stateStack;

@@ -1,0 +1,123 @@
+// Structural editing: each operation measures the subtree it touches, then moves the tail of the
+// table once.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+#include "json/json_document.h"
+#include "json/json_text.h"
+
+namespace {
+
+std::string ElementName(int64_t position) { return "[" + std::to_string(position) + "]"; }
+
+}  // namespace
+
+int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> index,
+                                  std::optional<int32_t> position,
+                                  std::optional<std::string_view> name) {
+  const int32_t k = ResolveNode(path, index);
+  if (k == 0) return 0;
+  const int32_t containerType = nodes[k - 1].type;
+  if (containerType != kObject && containerType != kArray) return 0;
+  const bool isArray = containerType == kArray;
+  const int32_t n = ChildCount({}, k);
+  const int32_t m = DescendantCount({}, k);
+
+  int32_t d = n;
+  if (position) d = *position;
+  else if (name && ParseIndexText(*name) != -1) d = ParseIndexText(*name);
+  if (d < 0) return 0;
+
+  const int32_t childDepth = nodes[k - 1].depth + 1;
+  JsonNode record{isArray ? ElementName(d) : std::string(name.value_or(std::string_view())),
+                  "null", childDepth, kNull, static_cast<uint8_t>(isArray ? 5 : 4)};
+
+  int32_t r = 0;
+  if (d < n) {
+    r = GetChild({}, k, d);
+    if (isArray) RenumberElements(r, k + m, childDepth, d + 1);
+    nodes.insert(nodes.begin() + (r - 1), std::move(record));
+  } else {
+    // Appending; an array past its end first gets null elements for the positions in between.
+    const int64_t added = isArray ? static_cast<int64_t>(d) - n + 1 : 1;
+    if (added > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(NodeCount()))
+      return 0;  // node indices would no longer fit
+    std::vector<JsonNode> block;
+    try {
+      block.reserve(static_cast<size_t>(added));
+      if (isArray)
+        for (int64_t j = n; j < d; ++j) block.push_back(JsonNode{ElementName(j), "null", childDepth, kNull, 5});
+      block.push_back(std::move(record));
+      nodes.reserve(nodes.size() + block.size());
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    r = k + m + static_cast<int32_t>(added);
+    nodes.insert(nodes.begin() + (k + m), std::make_move_iterator(block.begin()),
+                 std::make_move_iterator(block.end()));
+    const std::string count = std::to_string(static_cast<int64_t>(d) + 1);
+    nodes[k - 1].value = isArray ? "[ " + count + " ]" : "{ " + count + " }";
+  }
+  return r;
+}
+
+bool JsonDocument::DeleteNode(std::string_view path, std::optional<int32_t> index) {
+  int32_t k = 0;
+  const int32_t m = DescendantCount(path, index, &k);
+  if (k == 0) return false;
+  const int32_t p = ParentOf(k);
+  // The removed element's index is its position among its siblings, which its name states.
+  const int32_t position = p != 0 && nodes[p - 1].type == kArray ? SiblingPosition({}, k) : 0;
+  nodes.erase(nodes.begin() + (k - 1), nodes.begin() + (k + m));
+  if (p != 0 && nodes[p - 1].type == kArray)
+    RenumberElements(k, NodeCount(), nodes[p - 1].depth + 1, position);
+  return true;
+}
+
+bool JsonDocument::InsertDocument(std::string_view path, std::optional<int32_t> index,
+                                  const JsonDocument& other, bool keepName,
+                                  int32_t* nodeIndex) {
+  const int32_t k = ResolveNode(path, index);
+  if (nodeIndex) *nodeIndex = k;
+  if (k == 0 || other.NodeCount() == 0) return false;
+  // A copy first: `other` may be this document.
+  std::vector<JsonNode> tree;
+  const int32_t u = other.GetSubtreeNodes({}, 1, tree, true);
+  const int32_t t = DescendantCount({}, k) + 1;
+  if (static_cast<int64_t>(u) - t > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(NodeCount()))
+    return false;
+
+  std::string keptName;
+  keepName = keepName && tree.front().parentType == 4;
+  if (keepName) keptName = tree.front().name;
+  tree.front().name = nodes[k - 1].name;
+  tree.front().parentType = nodes[k - 1].parentType;
+  const int32_t offset = nodes[k - 1].depth - tree.front().depth;
+  for (JsonNode& node : tree) node.depth += offset;
+
+  // k's subtree, t records, becomes the u records of the tree.
+  auto at = [this](int32_t i) { return nodes.begin() + (i - 1); };
+  const int32_t common = std::min(t, u);
+  std::move(tree.begin(), tree.begin() + common, at(k));
+  if (u > t) {
+    nodes.insert(at(k + t), std::make_move_iterator(tree.begin() + t),
+                 std::make_move_iterator(tree.end()));
+  } else if (t > u) {
+    nodes.erase(at(k + u), at(k + t));
+  }
+  if (keepName) SetName({}, k, keptName, 0);
+  return true;
+}
+
+bool JsonDocument::InsertJsonText(std::string_view path, std::optional<int32_t> index,
+                                  std::string_view text, bool keepName, int32_t* nodeIndex) {
+  JsonDocument fragment;
+  const int32_t k = ResolveNode(path, index);
+  if (nodeIndex) *nodeIndex = k;
+  if (k == 0) return false;
+  if (fragment.ParseText(text, 1, 1) != 0) return false;
+  fragment.FinishParse();
+  return InsertDocument({}, k, fragment, keepName, nodeIndex);
+}

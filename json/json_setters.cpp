@@ -1,0 +1,161 @@
+// Setting a node's value or name in place; SetName on an array element moves the element.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+#include "json/json_document.h"
+#include "json/json_text.h"
+
+namespace {
+
+// The text type detection looks at: ASCII spaces and GBK full-width spaces (A1 A1) removed, ASCII
+// letters lowered. Double-byte characters are taken as pairs so a trail byte is never touched.
+std::string NormaliseForDetection(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) {
+      if (!(byte == 0xA1 && static_cast<unsigned char>(text[i + 1]) == 0xA1)) {
+        out.push_back(text[i]);
+        out.push_back(text[i + 1]);
+      }
+      ++i;
+    } else if (byte == ' ') {
+      continue;
+    } else if (byte >= 'A' && byte <= 'Z') {
+      out.push_back(static_cast<char>(byte - 'A' + 'a'));
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string ElementName(int64_t position) { return "[" + std::to_string(position) + "]"; }
+
+JsonNode NullElement(int32_t depth, int64_t position) {
+  return JsonNode{ElementName(position), "null", depth, kNull, 5};
+}
+
+}  // namespace
+
+bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
+                            std::string_view value, std::optional<int32_t> type,
+                            std::optional<int32_t> escapeFlags, int32_t* nodeIndex) {
+  const std::string text(value);  // `value` may view a text of this table, which moves below
+  const int32_t k = ResolveNode(path, index);
+  if (nodeIndex) *nodeIndex = k;
+  if (k == 0) return false;
+  const int32_t forcedType = type.value_or(0) >= 1 && type.value_or(0) <= 3 ? *type : 0;
+  const int32_t flags = escapeFlags.value_or(1);
+
+  // The node becomes a leaf: its whole subtree goes, in one move of the tail.
+  const int32_t last = SubtreeEnd(k);
+  if (last > k) nodes.erase(nodes.begin() + k, nodes.begin() + last);
+
+  JsonNode& node = nodes[k - 1];
+  bool detected = false;
+  std::string normalised;
+  if (forcedType != 0) {
+    node.type = forcedType;
+  } else if (node.type != kString) {
+    normalised = NormaliseForDetection(text);
+    detected = true;
+    if (IsJsonNumber(normalised)) node.type = kNumber;
+    else if (normalised == "true" || normalised == "false") node.type = kBoolean;
+    else node.type = kString;
+  }
+
+  if (node.type == kString) {
+    if (flags > 0) EscapeJsonText(text, node.value, (flags & 2) != 0, (flags & 4) != 0);
+    else node.value = text;
+  } else if (detected) {
+    node.value = std::move(normalised);
+  } else {
+    node.value = text;
+  }
+  return true;
+}
+
+bool JsonDocument::SetName(std::string_view path, std::optional<int32_t> index,
+                           std::string_view name, std::optional<int32_t> escapeFlags,
+                           int32_t* nodeIndex) {
+  const int32_t e = ResolveNode(path, index);
+  if (nodeIndex) *nodeIndex = e;
+  if (e == 0) return false;
+
+  if (nodes[e - 1].parentType != 5) {
+    if (escapeFlags.has_value() && *escapeFlags == 0) {
+      nodes[e - 1].name.assign(name);
+    } else {
+      const int32_t flags = escapeFlags.value_or(1);
+      EscapeJsonText(name, nodes[e - 1].name, (flags & 2) != 0, (flags & 4) != 0);
+    }
+    return true;
+  }
+
+  // An array element: the "name" is its index, and a new index moves it.
+  const int32_t n = ParseIndexText(name);
+  if (n < 0) return false;
+  const int32_t p = ParentOf(e);
+  // An element with nothing above it (the root of a copied subtree) has no array to move in.
+  if (p == 0) return false;
+  const int32_t childDepth = nodes[e - 1].depth;
+  // c is the element's position among its siblings, which its name "[c]" states.
+  int32_t c = 0;
+  int32_t childCount = 0;
+  int32_t target = 0;  // the node of the sibling now at position n, if there is one
+  const int32_t parentEnd = SubtreeEnd(p);
+  for (int32_t r = p + 1; r <= parentEnd; ++r) {
+    if (nodes[r - 1].depth != childDepth) continue;
+    if (r == e) c = childCount;
+    if (childCount == n) target = r;
+    ++childCount;
+  }
+  if (n == c) return true;
+
+  const int32_t blockEnd = SubtreeEnd(e);  // the element's block is e .. blockEnd
+  const int32_t blockSize = blockEnd - e + 1;
+  auto at = [this](int32_t i) { return nodes.begin() + (i - 1); };
+
+  if (n < c) {
+    // Before the element at n; the ones from n to c - 1 shift up by one.
+    std::rotate(at(target), at(e), at(blockEnd + 1));
+    RenumberElements(target, blockEnd, childDepth, n);
+    if (nodeIndex) *nodeIndex = target;
+    return true;
+  }
+  if (n < childCount) {
+    // After the subtree of the element at n; the ones from c + 1 to n shift down by one.
+    const int32_t targetEnd = SubtreeEnd(target);
+    std::rotate(at(e), at(blockEnd + 1), at(targetEnd + 1));
+    RenumberElements(e, targetEnd, childDepth, c);
+    if (nodeIndex) *nodeIndex = targetEnd - blockSize + 1;
+    return true;
+  }
+
+  // Past the end: the element goes last, behind null elements for the positions in between.
+  const int64_t fillers = static_cast<int64_t>(n) - childCount + 1;
+  if (fillers > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(NodeCount()))
+    return false;  // node indices would no longer fit
+  std::vector<JsonNode> fill;
+  try {
+    fill.reserve(static_cast<size_t>(fillers));
+    for (int64_t j = childCount - 1; j < n; ++j) fill.push_back(NullElement(childDepth, j));
+    nodes.reserve(nodes.size() + fill.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::rotate(at(e), at(blockEnd + 1), at(parentEnd + 1));
+  const int32_t newStart = parentEnd - blockSize + 1;
+  RenumberElements(e, newStart - 1, childDepth, c);
+  nodes.insert(at(newStart), std::make_move_iterator(fill.begin()),
+               std::make_move_iterator(fill.end()));
+  const int32_t moved = newStart + static_cast<int32_t>(fillers);
+  nodes[moved - 1].name = ElementName(n);
+  nodes[p - 1].value = "[ " + std::to_string(static_cast<int64_t>(n) + 1) + " ]";
+  if (nodeIndex) *nodeIndex = moved;
+  return true;
+}
