@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct IniEntry {
@@ -61,6 +62,21 @@ class IniDocument {
   const std::string& FileName() const { return fileName; }
 
  private:
+  // Hash lookups kept in step with `sections`, so that loading a big file stays linear.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  using PositionMap = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
+
+  // The entry of `key` in `section`, or nullptr.
+  const IniEntry* FindEntry(std::string_view section, std::string_view key) const;
+  void DiscardSections();
+
   std::vector<IniSection> sections;
   std::string fileName;
+  PositionMap sectionPositions;          // section name -> index into `sections`
+  std::vector<PositionMap> keyPositions;  // per section: key -> index into its `entries`
 };

@@ -1,0 +1,97 @@
+// Loading: LoadFile, LoadBytes and the line parser ParseBytes.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ini/ini_document.h"
+#include "ini/ini_gbk.h"
+#include "platform/files.h"
+#include "platform/pump.h"
+
+namespace {
+
+using ini_detail::CharLength;
+using ini_detail::IsFullWidthSpace;
+
+// Removes ASCII spaces and full-width spaces (A1 A1) at both ends; tabs stay.
+//
+// The end is found by walking forward one character at a time, never backwards byte by byte:
+// in "B0 A1 A1" the last two bytes look like a full-width space but are the trail byte of B0 A1
+// and a stray byte. Only an A1 A1 that starts on a character boundary is a space.
+std::string_view TrimSpaces(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    if (text[begin] == ' ') {
+      ++begin;
+    } else if (IsFullWidthSpace(text, begin)) {
+      begin += 2;
+    } else {
+      break;
+    }
+  }
+  size_t end = begin;
+  for (size_t pos = begin; pos < text.size();) {
+    const size_t length = CharLength(text, pos);
+    const bool space = length == 1 ? text[pos] == ' ' : IsFullWidthSpace(text, pos);
+    pos += length;
+    if (!space) end = pos;
+  }
+  return text.substr(begin, end - begin);
+}
+
+// Where the last character of `text` starts (text not empty).
+size_t LastCharStart(std::string_view text) {
+  size_t last = 0;
+  for (size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) last = pos;
+  return last;
+}
+
+}  // namespace
+
+bool IniDocument::LoadFile(const std::string& name, bool remember) {
+  // `name` may be this document's own fileName, which the next line changes.
+  const std::string path = name;
+  fileName = remember ? path : std::string();
+  if (!platform::FileExists(path)) return false;
+  std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  if (!bytes) return false;
+  return ParseBytes(*bytes);
+}
+
+bool IniDocument::LoadBytes(std::string_view bytes) { return ParseBytes(bytes); }
+
+bool IniDocument::ParseBytes(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  DiscardSections();
+  std::string sectionName;
+  size_t lineStart = 0;
+  for (;;) {
+    // Only CR LF ends a line; a lone CR or LF is part of the line.
+    const size_t lineEnd = bytes.find("\r\n", lineStart);
+    std::string_view line =
+        bytes.substr(lineStart, (lineEnd == std::string_view::npos ? bytes.size() : lineEnd) - lineStart);
+    line = TrimSpaces(line.substr(0, line.find('\0')));
+
+    if (!line.empty()) {
+      if (line.front() == '[') {
+        // "[name]": the first and the last character go, whatever the last one is ("[abc" names
+        // "ab"). A double-byte last character goes whole, so no half character is left behind.
+        const size_t last = LastCharStart(line);
+        sectionName.assign(last > 1 ? line.substr(1, last - 1) : std::string_view());
+      } else if (const size_t equals = line.find('='); equals != std::string_view::npos) {
+        // "=" (0x3D) is never a GBK trail byte, so the first one found is a real one. The value
+        // keeps its leading spaces; SetText refuses an empty key or an empty section name.
+        SetText(sectionName, TrimSpaces(line.substr(0, equals)), line.substr(equals + 1));
+      }
+    }
+
+    // The window may handle events (even ones touching this document) between lines; nothing
+    // refers into the sections across this call.
+    platform::PumpMessages();
+
+    if (lineEnd == std::string_view::npos) break;
+    lineStart = lineEnd + 2;
+    if (lineStart == bytes.size()) break;  // a final CR LF ends the last line, it opens no new one
+  }
+  return true;
+}
