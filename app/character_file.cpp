@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -42,6 +43,12 @@ std::string TimeStamp() {
 
 // Creates `path` holding `bytes`; fails when the file exists already (an older backup stays).
 bool WriteNewFile(const std::string& path, std::string_view bytes, int* failure) {
+  // Under a file-size limit a write crossing it raises SIGXFSZ, which would end the program
+  // before the save could report anything; the failing write (EFBIG) is wanted instead.
+  struct IgnoreFileSizeSignal {
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ~IgnoreFileSizeSignal() { std::signal(SIGXFSZ, previous); }
+  } guard;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     *failure = errno;

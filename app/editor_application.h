@@ -21,8 +21,15 @@ class StatsTable;
 
 // Where the program looks; tests and the CLI point these at temporary folders.
 struct AppPaths {
-  std::string programFolder;                // data.ini and data_.ini lie here
+  // data.ini and data_.ini lie here, and location 1 of save discovery below it. Empty: the
+  // folder of the running executable.
+  std::string programFolder;
   std::optional<std::string> characterFolder;  // given: used instead of save discovery
+  std::optional<std::string> dataFolder;       // given: data.ini and data_.ini are read from here
+  // Save discovery's roots. Omitted: the user's home folder and its desktop folder. A given home
+  // without a desktop folder reads that home's .config/user-dirs.dirs.
+  std::optional<std::string> homeFolder;
+  std::optional<std::string> desktopFolder;
 };
 
 struct MainWindowControls {
@@ -65,10 +72,15 @@ class EditorApplication {
   JsonDocument& document();
   std::vector<std::string>& affixIds();
   std::vector<std::string>& affixNames();
+  const AppPaths& paths() const { return paths_; }
+  // Whether the last cell edit (either grid) changed the document: false for a label cell, the
+  // header row, or a row whose path holds no node.
+  bool LastEditApplied() const { return lastEditApplied_; }
 
  private:
   AppPaths paths_;
   MainWindowControls main_;
+  bool lastEditApplied_ = false;
   // Declared in start-up order; members are destroyed in reverse, so the destructor resets
   // them explicitly in start-up order.
   std::unique_ptr<SaveEditor> saveEditor_;

@@ -1,0 +1,53 @@
+#pragma once
+// EquipmentView: the "装备属性" page. The slot list (from data_.ini), the rolled affixes of one
+// equipped item in the affix grid, edits of their values, and inserting a new affix.
+//
+// Showing, editing and inserting all address the same item: N, the item data ("ID") of the
+// selected slot.
+#include <cstdint>
+#include <string>
+
+#include "app/save_editor.h"
+
+class JsonDocument;
+
+namespace ui {
+class Grid;
+class ListBox;
+}  // namespace ui
+
+// The template a new rolled affix is built from; the five placeholders are replaced in order.
+inline constexpr const char* kAffixTemplate =
+    R"({"EffectId":"parama_1","EffectName":"parama_2","parama_3":parama_4,)"
+    R"("Parameters":[{"semantic":"parama_5","value":100}]})";
+
+// The template with the placeholders replaced one after the other, each everywhere, the values
+// put in as they are (no quoting, no escaping).
+std::string BuildAffixText(const AffixFields& fields);
+
+// Paths of item N's affixes (k is the 0-based affix).
+std::string EffectsPath(int32_t item);
+std::string AffixesPath(int32_t item);
+std::string AffixIdPath(int32_t item, int32_t k);
+std::string AffixValuePath(int32_t item, int32_t k);
+
+class EquipmentView {
+ public:
+  bool initialised = false;
+
+  // Affix grid header and the slot list from <dataFolder>/data_.ini; only the first time.
+  void SetUp(ui::Grid& affixGrid, ui::ListBox& slotList, const std::string& dataFolder);
+  // One row per rolled affix of item N: catalogue name (the raw id when unknown) and the value
+  // of its first parameter, both as stored. No rows when MagicEffects has fewer than two members.
+  void ShowAffixes(ui::Grid& grid, int32_t item, const JsonDocument& document,
+                   const SaveEditor& editor) const;
+  // Deletes every row below the header.
+  static void ClearRows(ui::Grid& grid);
+  // Sets the value of grid row `row` (affix row - 1) of item N, type decided from the text.
+  // False when the row has no affix or the path no node.
+  bool CommitValue(int32_t item, int row, const std::string& text, JsonDocument& document) const;
+  // Appends the affix of catalogue section `section` to item N's RolledAffixes and a row
+  // "name / 100" to the grid. False, the document unchanged, when nothing was inserted.
+  bool InsertAffix(const std::string& section, int32_t item, ui::Grid& grid,
+                   JsonDocument& document, const SaveEditor& editor) const;
+};

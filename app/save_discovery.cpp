@@ -1,0 +1,68 @@
+#include "app/save_discovery.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+
+namespace {
+
+constexpr const char* kPattern = "*.json";
+
+std::string Join(const std::string& folder, const std::string& relative) {
+  return platform::WithTrailingSeparator(folder) + relative;
+}
+
+}  // namespace
+
+std::string ProgramSaveFolder(const std::string& programFolder) {
+  return Join(programFolder, "user/savegames/characters/");
+}
+
+std::string ProfileSaveFolder(const std::string& desktopFolder) {
+  return platform::ParentFolder(desktopFolder) + "Saved Games/fendra/savegames/characters/";
+}
+
+std::vector<std::string> SteamLibrariesUnder(const std::string& home) {
+  if (home.empty()) return {};
+  return {Join(home, ".steam/steam/steamapps"), Join(home, ".local/share/Steam/steamapps"),
+          Join(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps")};
+}
+
+std::vector<std::string> ProtonSaveFolders(const std::string& steamLibrary) {
+  std::vector<std::string> prefixes;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(Join(steamLibrary, "compatdata"), ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (it->is_directory(ec)) prefixes.push_back(it->path().filename().string());
+  }
+  std::sort(prefixes.begin(), prefixes.end());
+  std::vector<std::string> folders;
+  for (const std::string& prefix : prefixes) {
+    folders.push_back(Join(steamLibrary, "compatdata/" + prefix +
+                                             "/pfx/drive_c/users/steamuser/Saved Games/fendra/"
+                                             "savegames/characters/"));
+  }
+  return folders;
+}
+
+std::string DiscoverSaves(const SaveSearch& search, std::vector<std::string>& found) {
+  std::string folder = ProgramSaveFolder(search.programFolder);
+  if (platform::FindFiles(folder, kPattern, true, found) > 0) return folder;
+  folder = ProfileSaveFolder(search.desktopFolder);
+  if (platform::FindFiles(folder, kPattern, true, found) > 0) return folder;
+  // Under Proton the game writes inside its Wine prefix; the list stays at location 2 when no
+  // prefix holds a save.
+  std::vector<std::string> proton;
+  for (const std::string& library : search.steamLibraries) {
+    for (const std::string& candidate : ProtonSaveFolders(library)) {
+      if (platform::FindFiles(candidate, kPattern, true, proton) > 0) {
+        found = std::move(proton);
+        return candidate;
+      }
+    }
+  }
+  return folder;
+}
