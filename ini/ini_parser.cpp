@@ -39,13 +39,6 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// Where the last character of `text` starts (text not empty).
-size_t LastCharStart(std::string_view text) {
-  size_t last = 0;
-  for (size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) last = pos;
-  return last;
-}
-
 }  // namespace
 
 bool IniDocument::LoadFile(const std::string& name, bool remember) {
@@ -74,10 +67,10 @@ bool IniDocument::ParseBytes(std::string_view bytes) {
 
     if (!line.empty()) {
       if (line.front() == '[') {
-        // "[name]": the first and the last character go, whatever the last one is ("[abc" names
-        // "ab"). A double-byte last character goes whole, so no half character is left behind.
-        const size_t last = LastCharStart(line);
-        sectionName.assign(last > 1 ? line.substr(1, last - 1) : std::string_view());
+        // "[name]": the first and the last byte go, whatever the last one is ("[abc" names "ab").
+        // Bytes, not characters: a name always reads back from its own "[name]" line, even one
+        // that ends in a stray lead byte, which "]" would otherwise complete as a trail byte.
+        sectionName.assign(line.size() > 2 ? line.substr(1, line.size() - 2) : std::string_view());
       } else if (const size_t equals = line.find('='); equals != std::string_view::npos) {
         // "=" (0x3D) is never a GBK trail byte, so the first one found is a real one. The value
         // keeps its leading spaces; SetText refuses an empty key or an empty section name.
