@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -91,6 +92,21 @@ void PruneBackups(const fs::path& folder, const std::string& baseName) {
   for (size_t i = 0; i + kBackupsKept < names.size(); ++i) fs::remove(folder / names[i], ec);
 }
 
+// The highest nn of the backups "<prefix>nn.json.bak" in `folder`; 0 when there is none.
+int HighestCounter(const fs::path& folder, const std::string& prefix) {
+  int highest = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 11 && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.compare(prefix.size() + 2, std::string::npos, ".json.bak") == 0 &&
+        std::isdigit(static_cast<unsigned char>(name[prefix.size()])) &&
+        std::isdigit(static_cast<unsigned char>(name[prefix.size() + 1])))
+      highest = std::max(highest, std::stoi(name.substr(prefix.size(), 2)));
+  }
+  return highest;
+}
+
 // Keeps the current bytes of `path` before its first overwrite in this run.
 bool BackUpOnce(const std::string& path, std::string* error) {
   if (BackedUpThisRun().count(path)) return true;
@@ -111,8 +127,10 @@ bool BackUpOnce(const std::string& path, std::string* error) {
   std::string baseName = target.stem().string();
   std::string stamp = TimeStamp();
   int failure = 0;
-  for (int n = 1; n <= 99; ++n) {
-    char counter[8];
+  // Counting on from the highest backup of this second: a number freed by pruning would sort the
+  // new backup before the older ones, and the next pruning would delete the newest.
+  for (int n = HighestCounter(folder, baseName + "." + stamp + "-") + 1; n <= 99; ++n) {
+    char counter[16];
     std::snprintf(counter, sizeof counter, "-%02d", n);
     fs::path backup = folder / (baseName + "." + stamp + counter + ".json.bak");
     if (WriteNewFile(backup.string(), *current, &failure)) {

@@ -1,0 +1,134 @@
+#pragma once
+// What the app tests share: a temporary folder, GBK literals, and the main window built from
+// in-memory controls around one EditorApplication.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editor_application.h"
+#include "app/save_editor.h"
+#include "json/json_document.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/memory_ui.h"
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+// A UTF-8 literal as the GBK text the controls and the engines hold.
+inline std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "fendra-app-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The folder, without a trailing separator.
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+// Writes `bytes` to `path`, creating the folders on the way.
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, bytes)) << path;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  return platform::ReadWholeFile(path).value_or("<missing>");
+}
+
+// INI text from lines written in UTF-8: GBK bytes, CR LF line ends.
+inline std::string IniText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += Gbk(line) + "\r\n";
+  return text;
+}
+
+// The main window without a window: the four controls wired to the application's handlers.
+struct MainWindow {
+  explicit MainWindow(AppPaths paths) : app(std::move(paths)) {
+    characters.onSelected = [this] { app.OnCharacterSelected(); };
+    slots.onSelected = [this] { app.OnSlotSelected(); };
+    stats.onEditFinished = [this] { app.OnStatsCellEdited(); };
+    affixes.onEditFinished = [this] { app.OnAffixCellEdited(); };
+  }
+  void Create() { app.OnMainWindowCreated({&characters, &stats, &slots, &affixes}); }
+
+  // Clicks the character whose list text is `name` (UTF-8).
+  void SelectCharacter(std::string_view name) {
+    int index = characters.FindText(Gbk(name));
+    ASSERT_GE(index, 0) << name;
+    characters.Select(index);
+  }
+  // Clicks the slot whose item data is `item`.
+  void SelectItem(int32_t item) {
+    for (int i = 0; i < slots.ItemCount(); ++i)
+      if (slots.ItemData(i) == item) {
+        slots.Select(i);
+        return;
+      }
+    FAIL() << "no slot for item " << item;
+  }
+  // Column 1 of rows 1 and up, as UTF-8.
+  static std::vector<std::string> Values(const ui::Grid& grid) {
+    std::vector<std::string> values;
+    for (int r = 1; r < grid.RowCount(); ++r) values.push_back(platform::GbkToUtf8(grid.CellText(r, 1)));
+    return values;
+  }
+  static std::vector<std::string> Labels(const ui::Grid& grid) {
+    std::vector<std::string> labels;
+    for (int r = 1; r < grid.RowCount(); ++r) labels.push_back(platform::GbkToUtf8(grid.CellText(r, 0)));
+    return labels;
+  }
+
+  ui::MemoryListBox characters;
+  ui::MemoryGrid stats;
+  ui::MemoryListBox slots;
+  ui::MemoryGrid affixes;
+  EditorApplication app;
+};
+
+// The affix picker without a window.
+struct AffixPicker {
+  AffixPickerControls controls() { return {&affixList, &window}; }
+  ui::MemoryComboBox affixList;
+  ui::MemoryWindow window;
+};
+
+// A program folder (data.ini, data_.ini), a character folder and a home folder of their own, so
+// nothing of the real user is looked at.
+struct Installation {
+  TempFolder root;
+  std::string program = root / "program";
+  std::string saves = root / "program/user/savegames/characters";
+  std::string home = root / "home";
+
+  AppPaths Paths() const {
+    AppPaths paths;
+    paths.programFolder = program;
+    paths.homeFolder = home;
+    return paths;
+  }
+  void AddCharacter(const std::string& name, std::string_view utf8Json) const {
+    WriteFile(saves + "/" + name + ".json", utf8Json);
+  }
+};
+
+}  // namespace apptest

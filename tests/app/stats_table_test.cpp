@@ -1,0 +1,120 @@
+// Selecting a character fills the stats grid; editing a value cell writes into the document.
+#include "app/stats_table.h"
+#include "app_test_support.h"
+
+namespace apptest {
+namespace {
+
+// Numbers and strings mixed, a string with escapes, and Chinese text.
+constexpr std::string_view kHero =
+    R"({"Name":"勇者","Stats":{"Level":12,"CurrentXP":"3400","PassiveSkillPoints":0,)"
+    R"("RemainingStatsPoints":"2","Gold":1.5e+3,"Strength":"say \"hi\"","Constitution":true,)"
+    R"("Power":"力","Agility":-7}})";
+
+class StatsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setup.AddCharacter("Hero", kHero);
+    setup.AddCharacter("Other", R"({"Stats":{"Level":99}})");
+    window.Create();
+    window.SelectCharacter("Hero");
+  }
+  // The stored type and value text of a stat.
+  std::pair<int32_t, std::string> Stored(const std::string& path) {
+    int32_t type = -1;
+    std::string value = window.app.document().GetValue(path, {}, &type);
+    return {type, platform::GbkToUtf8(value)};
+  }
+
+  Installation setup;
+  MainWindow window{setup.Paths()};
+};
+
+TEST_F(StatsTest, TheGridHasTheHeaderAndNineLabelsOnce) {
+  EXPECT_EQ(window.stats.CellText(0, 0), Gbk("名称"));
+  EXPECT_EQ(window.stats.CellText(0, 1), Gbk("值"));
+  EXPECT_EQ(MainWindow::Labels(window.stats),
+            (std::vector<std::string>{"等级", "经验", "技能点", "属性点", "金币", "力量", "体质",
+                                      "能力", "敏捷"}));
+  window.app.statsTable().SetUpGrid(window.stats);
+  EXPECT_EQ(window.stats.RowCount(), 10);
+}
+
+TEST_F(StatsTest, SelectingACharacterFillsTheNineCellsAsStored) {
+  EXPECT_TRUE(window.app.saveEditor().characterLoaded);
+  EXPECT_EQ(MainWindow::Values(window.stats),
+            (std::vector<std::string>{"12", "3400", "0", "2", "1.5e+3", R"(say \"hi\")", "true",
+                                      "力", "-7"}));
+}
+
+TEST_F(StatsTest, ACommitTypesTheValueFromTheText) {
+  struct Case {
+    int row;
+    const char* typed;
+    int32_t type;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {1, "75", 1, "75"},           // number stays a number
+      {1, "12a", 2, "12a"},         // not a number: a string
+      {9, "true", 3, "true"},       // a boolean
+      {5, " 1 000 ", 1, "1000"},    // spaces go, the number stays
+      {7, "12", 1, "12"},           // a boolean given a number
+      {2, "12", 2, "12"},           // a string stays a string
+      {4, "true", 2, "true"},
+      {8, "\"q\"", 2, R"(\"q\")"},  // typed text is escaped
+      {8, "金", 2, "金"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(window.stats.Edit(c.row, 1, Gbk(c.typed)));
+    EXPECT_TRUE(window.app.LastEditApplied());
+    const std::string& path = window.app.statsTable().statPaths[static_cast<size_t>(c.row - 1)];
+    EXPECT_EQ(Stored(path), std::make_pair(c.type, std::string(c.stored))) << c.typed;
+  }
+}
+
+TEST_F(StatsTest, LabelsAndTheHeaderRowAreNeverWritten) {
+  std::vector<JsonNode> before = window.app.document().Nodes();
+  window.stats.Edit(1, 0, "999");   // a label
+  EXPECT_FALSE(window.app.LastEditApplied());
+  window.stats.Edit(0, 1, "999");   // the header
+  EXPECT_FALSE(window.app.LastEditApplied());
+  EXPECT_EQ(window.app.document().Nodes(), before);
+}
+
+TEST_F(StatsTest, ReselectingRereadsTheFileAndDropsUnsavedEdits) {
+  window.stats.Edit(1, 1, "50");
+  window.SelectCharacter("Other");
+  EXPECT_EQ(window.stats.CellText(1, 1), "99");
+  EXPECT_EQ(window.stats.CellText(2, 1), "");  // absent in this file
+  window.SelectCharacter("Hero");
+  EXPECT_EQ(window.stats.CellText(1, 1), "12");
+}
+
+TEST_F(StatsTest, AnAbsentStatShowsEmptyAndTakesNoEdit) {
+  window.SelectCharacter("Other");
+  std::vector<JsonNode> before = window.app.document().Nodes();
+  window.stats.Edit(2, 1, "5");
+  EXPECT_FALSE(window.app.LastEditApplied());
+  EXPECT_EQ(window.app.document().Nodes(), before);
+}
+
+TEST_F(StatsTest, AVanishedFileLoadsAsNothingButCountsAsLoaded) {
+  fs::remove(setup.saves + "/Other.json");
+  window.SelectCharacter("Other");
+  EXPECT_TRUE(window.app.saveEditor().characterLoaded);
+  EXPECT_EQ(MainWindow::Values(window.stats), std::vector<std::string>(9, ""));
+}
+
+TEST(StatsSelection, NoSelectionLoadsNothing) {
+  Installation setup;
+  setup.AddCharacter("Hero", kHero);
+  MainWindow window(setup.Paths());
+  window.Create();
+  window.app.OnCharacterSelected();
+  EXPECT_FALSE(window.app.saveEditor().characterLoaded);
+  EXPECT_EQ(window.app.document().NodeCount(), 0);
+}
+
+}  // namespace
+}  // namespace apptest
