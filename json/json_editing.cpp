@@ -37,7 +37,12 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
   int32_t r = 0;
   if (d < n) {
     r = GetChild({}, k, d);
-    if (isArray) RenumberElements(r, k + m, childDepth, d + 1);
+    if (isArray) {
+      // The renumbering carries the position up to n, so the count becomes n + 1; an object
+      // keeps its count text when a member goes before another.
+      RenumberElements(r, k + m, childDepth, d + 1);
+      nodes[k - 1].value = "[ " + std::to_string(static_cast<int64_t>(n) + 1) + " ]";
+    }
     nodes.insert(nodes.begin() + (r - 1), std::move(record));
   } else {
     // Appending; an array past its end first gets null elements for the positions in between.

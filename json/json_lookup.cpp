@@ -173,14 +173,16 @@ int32_t JsonDocument::GetSubtreeNodes(std::string_view path, std::optional<int32
 
 int32_t JsonDocument::SwapSubtreeNodes(std::string_view path, std::optional<int32_t> index,
                                        std::vector<JsonNode>& other, bool includeSelf) {
-  int32_t k = 0;
-  const int32_t descendants = DescendantCount(path, index, &k);
+  const int32_t k = ResolveNode(path, index);
   if (k == 0) {
     other.clear();
     return 0;
   }
+  // The range is measured by depth, not by type: records lent in by a first call keep the depths
+  // but may carry any type (new ones carry 0), and the second call must find the same range to
+  // give the document's records back. On a table that holds the invariants both measures agree.
   const int32_t first = includeSelf ? k : k + 1;
-  const int32_t f = k + descendants - first + 1;
+  const int32_t f = SubtreeEnd(k) - first + 1;
   if (static_cast<int32_t>(other.size()) < f) other.resize(f);
   // The caller's records take the depths of the ones they replace, so the table stays a tree.
   for (int32_t j = 0; j < f; ++j) {
