@@ -1,0 +1,15 @@
+// The GUI tests run the real widgets on Qt's offscreen platform, whatever the environment says:
+// ctest starts this binary without a display.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_controls.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::qt::InstallMessagePump();
+  return RUN_ALL_TESTS();
+}

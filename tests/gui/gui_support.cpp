@@ -1,0 +1,240 @@
+#include "tests/gui/gui_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+
+#include "platform/codepage.h"
+
+namespace guitest {
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += "\r\n";
+    out += lines[i];
+  }
+  return out;
+}
+
+std::string Indented(int tabs, const std::string& text) { return std::string(tabs, '\t') + text; }
+
+std::string ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<unreadable: " + path.toStdString() + ">";
+  return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::vector<std::string> HeroLines() {
+  auto L = Indented;
+  return {
+      L(0, "{"),
+      L(1, "\"Name\":\t\"英雄\","),
+      L(1, "\"Stats\":\t"),
+      L(1, "{"),
+      L(2, "\"Level\":\t12,"),
+      L(2, "\"CurrentXP\":\t3400,"),
+      L(2, "\"PassiveSkillPoints\":\t2,"),
+      L(2, "\"RemainingStatsPoints\":\t0,"),
+      L(2, "\"Gold\":\t999,"),
+      L(2, "\"Strength\":\t10,"),
+      L(2, "\"Constitution\":\t11,"),
+      L(2, "\"Power\":\t12,"),
+      L(2, "\"Agility\":\t\"x\\\\y\""),
+      L(1, "},"),
+      L(1, "\"InventoryEquipped\":\t"),
+      L(1, "["),
+      L(2, ""),
+      L(2, "{"),
+      L(3, "\"Slot\":\t\"weapon\","),
+      L(3, "\"MagicEffects\":\t"),
+      L(3, "{"),
+      L(4, "\"Kind\":\t1,"),
+      L(4, "\"RolledAffixes\":\t"),
+      L(4, "["),
+      L(5, ""),
+      L(5, "{"),
+      L(6, "\"EffectId\":\t\"zeta\","),
+      L(6, "\"EffectName\":\t\"Health\","),
+      L(6, "\"Amount\":\t5,"),
+      L(6, "\"Parameters\":\t"),
+      L(6, "["),
+      L(7, ""),
+      L(7, "{"),
+      L(8, "\"semantic\":\t\"Value\","),
+      L(8, "\"value\":\t7"),
+      L(7, "}"),
+      L(6, "]"),
+      L(5, "}"),
+      L(4, "]"),
+      L(3, "}"),
+      L(2, "},"),
+      L(2, ""),
+      L(2, "{"),
+      L(3, "\"Slot\":\t\"helm\","),
+      L(3, "\"MagicEffects\":\t"),
+      L(3, "{"),
+      L(4, "\"Kind\":\t2,"),
+      L(4, "\"RolledAffixes\":\t"),
+      L(4, "["),
+      L(0, ""),
+      L(4, "]"),
+      L(3, "}"),
+      L(2, "}"),
+      L(1, "]"),
+      L(0, "}"),
+  };
+}
+
+namespace {
+
+std::string GbkLines(const std::vector<std::string>& utf8Lines) {
+  return platform::Utf8ToGbk(JoinCrLf(utf8Lines) + "\r\n");
+}
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+// Deliberately not in alphabetical order; the last section has no "name".
+std::string CatalogueIni() {
+  return GbkLines({
+      "[zeta]", "name=生命", "EffectId=zeta", "EffectName=Health", "parama1=Amount",
+      "parama1_value=5", "semantic=Value",
+      "[alpha]", "name=力量加成", "EffectId=alpha", "EffectName=Strength", "parama1=Percent",
+      "parama1_value=true", "semantic=Scale",
+      "[Gamma]", "EffectId=Gamma", "EffectName=G", "parama1=p", "parama1_value=1", "semantic=s",
+  });
+}
+
+std::string SlotsIni() {
+  return GbkLines({"[weapon]", "name=武器", "ID=0", "[helm]", "name=头盔", "ID=1"});
+}
+
+EditorWorld::EditorWorld() { QDir(root_.path()).mkpath("home/Desktop"); }
+
+EditorWorld::~EditorWorld() { Stop(); }
+
+QString EditorWorld::programFolder() const { return root_.filePath("program"); }
+
+QString EditorWorld::characterFolder() const {
+  return root_.filePath("program/user/savegames/characters");
+}
+
+QString EditorWorld::characterFile(const QString& name) const {
+  return characterFolder() + "/" + name + ".json";
+}
+
+void EditorWorld::WriteTestFiles(const std::vector<QString>& extra) {
+  WriteBytes(programFolder() + "/data.ini", CatalogueIni());
+  WriteBytes(programFolder() + "/data_.ini", SlotsIni());
+  const std::string hero = JoinCrLf(HeroLines());
+  WriteBytes(characterFile("Hero"), hero);
+  for (const QString& name : extra) WriteBytes(characterFile(name), hero);
+}
+
+bool EditorWorld::CopyDemoFiles() {
+  const QDir demo(QString::fromUtf8(FENDRA_SOURCE_DIR) + "/demo");
+  if (!demo.exists("data.ini") || !demo.exists("data_.ini")) return false;
+  QDir().mkpath(characterFolder());
+  for (const char* ini : {"data.ini", "data_.ini"})
+    QFile::copy(demo.filePath(ini), programFolder() + "/" + ini);
+  const QDir characters(demo.filePath("characters"));
+  for (const QString& name : characters.entryList({"*.json"}, QDir::Files))
+    QFile::copy(characters.filePath(name), characterFolder() + "/" + name);
+  return true;
+}
+
+void EditorWorld::Start(const std::optional<QString>& characterFolder) {
+  AppPaths paths;
+  paths.programFolder = Native(programFolder());
+  paths.homeFolder = Native(root_.filePath("home"));
+  paths.desktopFolder = Native(root_.filePath("home/Desktop")) + "/";
+  if (characterFolder) paths.characterFolder = Native(*characterFolder);
+  app_ = std::make_unique<EditorApplication>(paths);
+  window_ = std::make_unique<platform::qt::SaveEditorWindow>(*app_);
+  window_->show();
+  (void)QTest::qWaitForWindowExposed(window_.get());
+}
+
+void EditorWorld::Stop() {
+  window_.reset();
+  app_.reset();
+}
+
+bool ClickItem(QListWidget* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  if (found.isEmpty()) return false;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+  return found[0]->isSelected();
+}
+
+namespace {
+
+QLineEdit* OpenEditor(QTableWidget* table, int tableRow, int column) {
+  table->setFocus();
+  table->setCurrentCell(tableRow, column);
+  QTest::keyClick(table, Qt::Key_F2);
+  return table->viewport()->findChild<QLineEdit*>();
+}
+
+bool PressReturnAndWait(QLineEdit* editor) {
+  QPointer<QLineEdit> watched(editor);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The delegate commits and closes one event-loop turn after Return.
+  return QTest::qWaitFor([&] { return watched.isNull(); });
+}
+
+}  // namespace
+
+bool TypeIntoCell(QTableWidget* table, int tableRow, int column, const QString& text) {
+  QLineEdit* editor = OpenEditor(table, tableRow, column);
+  if (!editor) return false;
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  for (const QChar c : text) {
+    const Qt::Key key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, editor, key, QString(c), Qt::NoModifier);
+  }
+  if (editor->text() != text) return false;
+  return PressReturnAndWait(editor);
+}
+
+bool OpenAndLeaveCell(QTableWidget* table, int tableRow, int column) {
+  QLineEdit* editor = OpenEditor(table, tableRow, column);
+  return editor && PressReturnAndWait(editor);
+}
+
+QStringList ColumnTexts(QTableWidget* table, int column) {
+  QStringList texts;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    const QTableWidgetItem* item = table->item(row, column);
+    texts << (item ? item->text() : QString());
+  }
+  return texts;
+}
+
+QStringList HeaderTexts(QTableWidget* table) {
+  QStringList texts;
+  for (int column = 0; column < table->columnCount(); ++column)
+    texts << table->horizontalHeaderItem(column)->text();
+  return texts;
+}
+
+QStringList ItemTexts(QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+}  // namespace guitest
