@@ -37,6 +37,9 @@ class IniDocument {
   bool SetText(std::string_view section, std::string_view key, std::string_view value);
   std::string GetText(std::string_view section, std::string_view key,
                       std::optional<std::string_view> defaultText = {}) const;
+  // The leading decimal number of the value (GBK full-width digits, signs and spaces count as
+  // their ASCII forms), truncated toward zero; beyond int32 it is held at the nearer limit.
+  // The default only when the key is missing.
   int32_t GetInteger(std::string_view section, std::string_view key,
                      std::optional<int32_t> defaultValue = {}) const;
   // Without a key the whole section goes; with one, just that entry (the section stays).
