@@ -68,6 +68,8 @@ std::unique_ptr<GbkTables> BuildTables() {
       if (unit == 0) unit = UserDefinedArea(lead, trail);
       if (unit == 0) unit = ConvertPair(gb18030, lead, trail);
       if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) continue;
+      // iconv's GBK has the euro sign at A2 E3 too; code page 936 has it at 0x80 alone.
+      if (unit == 0x20AC) continue;
       tables->pairToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)] = unit;
       if (tables->unitToGbk[unit] == 0) tables->unitToGbk[unit] = static_cast<uint16_t>(lead << 8 | trail);
     }

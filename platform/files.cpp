@@ -51,6 +51,12 @@ bool WriteAll(int fd, std::string_view bytes, int* failure) {
   return true;
 }
 
+mode_t CurrentUmaskedMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -116,7 +122,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
   }
   int failure = 0;
   bool ok = WriteAll(fd, bytes, &failure);
-  if (ok && exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
+  // mkstemps creates the file 0600; the replacement keeps the old file's mode, and a new file
+  // gets the usual mode a program creates files with.
+  mode_t mode = exists ? st.st_mode & 07777 : CurrentUmaskedMode();
+  if (ok && ::fchmod(fd, mode) != 0) {
     failure = errno;
     ok = false;
   }
