@@ -152,6 +152,17 @@ class JsonDocument {
   // Sets the error members (code, position, formatted GBK message).
   void RaiseError(int32_t code, std::string_view byteArgument = {});
 
+  // parser helpers
+  void SwapWith(JsonDocument& other) noexcept;
+  void Dispatch(uint8_t state, uint8_t b);
+  bool StartDocument(uint8_t b);  // false: an error ends the byte loop at once
+  void CloseObject();
+  void CloseArray();
+  void Pop();
+  void ReplaceTop(uint8_t state);
+  JsonNode* CurrentNode();
+  bool ErrorRaisedNow() const { return strictMode != 0 && errorCode != 0; }
+
   // lookup and editing helpers
   // Last index of node k's subtree: k itself when no later node is deeper.
   int32_t SubtreeEnd(int32_t k) const;

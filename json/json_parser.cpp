@@ -1,0 +1,633 @@
+// The incremental parser: one byte at a time through a stack of parser states, one handler per
+// state. All parse state lives in the document, so a text may arrive in any number of pieces.
+//
+// Nothing here allocates per byte: a token is collected in tokenText (which keeps its buffer) and
+// copied into its node once, and the stacks only grow when a level opens. Nothing recurses over
+// depth: a handler calls at most a fixed chain of other handlers for one byte.
+#include <charconv>
+
+#include "json/json_document.h"
+#include "json/json_text.h"
+
+namespace {
+
+enum : uint8_t {
+  kStateObject = 1,      // 大括号
+  kStateArray = 2,       // 方括号
+  kStateName = 3,        // 对象名_获取
+  kStateColon = 4,       // 对象值_等待冒号
+  kStateValueStart = 5,  // 对象值_准备获取
+  kStateString = 6,      // 对象值_获取文本
+  kStateOther = 7,       // 对象值_获取其他
+};
+
+inline bool IsWhitespace(uint8_t b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; }
+
+// Bytes that a string value appends without looking at them twice.
+inline bool IsPlainStringByte(uint8_t b) {
+  return b != '"' && b != '\\' && b != '\t' && b != '\n' && b != '\r';
+}
+
+// "{ n }" / "[ n ]" without going through a stream (and within the short-string buffer).
+void SetCountText(std::string& value, char open, int32_t count, char close) {
+  char buffer[24];
+  char* p = buffer;
+  *p++ = open;
+  *p++ = ' ';
+  p = std::to_chars(p, buffer + sizeof buffer - 2, count).ptr;
+  *p++ = ' ';
+  *p++ = close;
+  value.assign(buffer, static_cast<size_t>(p - buffer));
+}
+
+// Entry `oneBased` of a per-depth counter, growing the sequence with zeros to reach it.
+int32_t& CounterAt(std::vector<int32_t>& counters, int32_t oneBased) {
+  if (counters.size() < static_cast<size_t>(oneBased)) counters.resize(static_cast<size_t>(oneBased), 0);
+  return counters[static_cast<size_t>(oneBased) - 1];
+}
+
+void SetElementName(std::string& name, int32_t position) {
+  char buffer[16];
+  char* p = buffer;
+  *p++ = '[';
+  p = std::to_chars(p, buffer + sizeof buffer - 1, position).ptr;
+  *p++ = ']';
+  name.assign(buffer, static_cast<size_t>(p - buffer));
+}
+
+// ASCII A-Z to lower case; the trail byte of a double-byte character is left alone.
+void LowerAsciiLetters(std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    if (b >= 0x81 && b <= 0xFE) {
+      ++i;
+    } else if (b >= 'A' && b <= 'Z') {
+      text[i] = static_cast<char>(b - 'A' + 'a');
+    }
+  }
+}
+
+// Type of an unquoted word that is not a number: boolean, null, or -1 when it is neither.
+int32_t WordType(std::string_view word, bool lax) {
+  if (word == "true" || word == "false") return kBoolean;
+  if (word == "null" || (lax && word.empty())) return kNull;
+  return -1;
+}
+
+// A cheap upper bound for the nodes of a text: every node but the first child of a container
+// follows a comma, and every container opens with a bracket.
+size_t EstimateNodeCount(std::string_view bytes) {
+  size_t count = 1;
+  for (char c : bytes) count += (c == ',') | (c == '{') | (c == '[');
+  return count;
+}
+
+}  // namespace
+
+// --- Entry points ------------------------------------------------------------------------------
+
+int32_t JsonDocument::ParseText(std::string_view text, std::optional<int32_t> strict,
+                                std::optional<int32_t> naming) {
+  return ParseBytes(text, strict, naming);
+}
+
+int32_t JsonDocument::ParseBytes(std::string_view bytes, std::optional<int32_t> strict,
+                                 std::optional<int32_t> naming) {
+  Clear();
+  strictMode = strict.value_or(0);
+  // Growing the table one node at a time moves every record a few times over; a big text pays
+  // one counting pass instead.
+  if (bytes.size() >= 4096) nodes.reserve(EstimateNodeCount(bytes));
+  return 加入json字节集(bytes, std::nullopt, naming.value_or(0));
+}
+
+int32_t JsonDocument::AddJsonText(std::string_view text, std::optional<int32_t> strict,
+                                  std::optional<int32_t> naming) {
+  if (strict) strictMode = *strict;
+  return 加入json字节集(text, std::nullopt, naming.value_or(0));
+}
+
+int32_t JsonDocument::加入json字节集(std::string_view bytes, std::optional<int32_t> strict,
+                                       std::optional<int32_t> naming) {
+  if (nodes.empty()) topLevelNamingMode = naming.value_or(0);
+  if (strict) strictMode = *strict;
+
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const uint8_t* const end = p + bytes.size();
+  while (p < end) {
+    if (errorPosition != 0) {
+      FinishParse();
+      return errorCode;
+    }
+    // Inside a string, a run of ordinary bytes goes into the token at once. Such a run holds no
+    // line break, so it only advances the column; it cannot raise an error.
+    if (!stateStack.empty() && stateStack.back() == kStateString && IsPlainStringByte(*p)) {
+      const uint8_t* run = p + 1;
+      while (run < end && IsPlainStringByte(*run)) ++run;
+      const auto length = static_cast<int32_t>(run - p);
+      tokenText.Append(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(length)));
+      escapePending = 0;
+      columnNumber += length;
+      bytePosition += length;
+      p = run;
+      continue;
+    }
+    const uint8_t b = *p++;
+    if (b == '\n') {
+      ++lineNumber;
+      columnNumber = 0;
+    } else if (b != '\r') {
+      ++columnNumber;
+    }
+    ++bytePosition;
+    if (!stateStack.empty()) {
+      Dispatch(stateStack.back(), b);
+    } else if (!nodes.empty()) {
+      // The document is complete: only whitespace may follow.
+      if (!IsWhitespace(b)) {
+        RaiseError(1);
+        return errorCode;
+      }
+    } else if (!StartDocument(b)) {
+      return errorCode;
+    }
+  }
+  if (errorCode != 0) FinishParse();
+  return errorCode;
+}
+
+bool JsonDocument::StartDocument(uint8_t b) {
+  if (b == '{' || b == '[') {
+    expectMember = 1;
+    nodes.clear();
+    JsonNode& root = nodes.emplace_back();
+    root.type = b == '{' ? kObject : kArray;
+    root.depth = 1;
+    // The root's index once as a base entry, once more for the open root.
+    集_节点索引组.assign({1, 1});
+    currentDepth = 2;
+    stateStack.push_back(b == '{' ? kStateObject : kStateArray);
+    return true;
+  }
+  if (b == '"' && topLevelNamingMode == 1) {
+    // The implicit top-level object has a state but no node.
+    stateStack.push_back(kStateObject);
+    currentDepth = 1;
+    AddNode(kStateName);
+    return true;
+  }
+  if (IsWhitespace(b)) return true;
+  if (strictMode) {
+    RaiseError(2);
+    return false;
+  }
+  return true;  // lax: leading garbage is skipped
+}
+
+bool JsonDocument::IsParseComplete() const {
+  if (nodes.empty()) return false;
+  if (stateStack.empty()) return true;
+  return stateStack.size() == 1 && topLevelNamingMode == 1 && nodes.front().parentType == kObject;
+}
+
+bool JsonDocument::FinishParse() {
+  if (nodes.empty()) return false;
+  const int32_t savedStrict = strictMode;
+  strictMode = 0;
+  const size_t keep = topLevelNamingMode == 1 && nodes.front().parentType == kObject ? 1 : 0;
+  const size_t rounds = stateStack.size() - keep;
+  for (size_t round = 0; round < rounds && stateStack.size() > keep; ++round) {
+    switch (stateStack.back()) {
+      case kStateObject: 大括号('}'); break;
+      case kStateArray: 方括号(']'); break;
+      case kStateName:
+        if (escapePending == 1) 对象名_获取('\\');
+        对象名_获取('"');
+        break;
+      case kStateColon: 对象值_等待冒号(':'); break;
+      case kStateValueStart: 对象值_准备获取('\r'); break;
+      case kStateString:
+        if (escapePending == 1) 对象值_获取文本('\\');
+        对象值_获取文本('"');
+        break;
+      case kStateOther: 对象值_获取其他('\r'); break;
+      default: stateStack.pop_back(); break;
+    }
+  }
+  strictMode = savedStrict;
+  return rounds > 0;
+}
+
+std::string JsonDocument::Clear() {
+  nodes.clear();
+  stateStack.clear();
+  arrayElementCounters.clear();
+  objectMemberCounters.clear();
+  tokenText.Clear();
+  escapePending = 0;
+  lastCommaNodeCount = 0;
+  strictMode = 0;
+  bytePosition = 0;
+  errorPosition = 0;
+  errorCode = 0;
+  topLevelNamingMode = 0;
+  lineNumber = 0;
+  columnNumber = 0;
+  errorMessage.clear();
+  return {};
+}
+
+// --- Helpers -----------------------------------------------------------------------------------
+
+void JsonDocument::Dispatch(uint8_t state, uint8_t b) {
+  switch (state) {
+    case kStateObject: 大括号(b); break;
+    case kStateArray: 方括号(b); break;
+    case kStateName: 对象名_获取(b); break;
+    case kStateColon: 对象值_等待冒号(b); break;
+    case kStateValueStart: 对象值_准备获取(b); break;
+    case kStateString: 对象值_获取文本(b); break;
+    case kStateOther: 对象值_获取其他(b); break;
+    default: break;
+  }
+}
+
+void JsonDocument::Pop() {
+  if (!stateStack.empty()) stateStack.pop_back();
+  if (!集_节点索引组.empty()) 集_节点索引组.pop_back();
+}
+
+void JsonDocument::ReplaceTop(uint8_t state) {
+  if (!stateStack.empty()) stateStack.back() = state;
+}
+
+// The member or element being read is the last node of the table (none when the table was
+// exchanged for an empty one).
+JsonNode* JsonDocument::CurrentNode() { return nodes.empty() ? nullptr : &nodes.back(); }
+
+void JsonDocument::AddNode(int32_t state) {
+  const uint8_t enclosing = stateStack.empty() ? 0 : stateStack.back();
+  stateStack.push_back(static_cast<uint8_t>(state));
+  JsonNode node;
+  if (state == kStateValueStart && enclosing == kStateArray && currentDepth >= 0) {
+    const int32_t count = ++CounterAt(arrayElementCounters, currentDepth + 1);
+    SetElementName(node.name, count - 1);
+    node.parentType = kArray;
+  }
+  if (state == kStateObject) {
+    node.type = kObject;
+    node.depth = currentDepth;
+    ++currentDepth;
+    node.value = "{ 0 }";
+    if (enclosing == kStateArray && currentDepth >= 1) {
+      node.parentType = kArray;
+      const int32_t count = ++CounterAt(arrayElementCounters, currentDepth);
+      SetElementName(node.name, count - 1);
+    }
+  }
+  if (state == kStateName && enclosing == kStateObject && currentDepth >= 1) {
+    ++CounterAt(objectMemberCounters, currentDepth);
+    node.parentType = kObject;
+  }
+  if (node.depth == 0) node.depth = currentDepth;
+  tokenText.Clear();
+  nodes.push_back(std::move(node));
+  集_节点索引组.push_back(NodeCount());
+}
+
+void JsonDocument::CloseObject() {
+  const int32_t i = 取当前节点索引();
+  if (i == 0) return;  // nothing to close: the object stays open
+  std::string& value = nodes[static_cast<size_t>(i) - 1].value;
+  if (currentDepth >= 1 && objectMemberCounters.size() >= static_cast<size_t>(currentDepth)) {
+    int32_t& count = objectMemberCounters[static_cast<size_t>(currentDepth) - 1];
+    SetCountText(value, '{', count, '}');
+    count = 0;
+  } else {
+    value = "{ 0 }";
+  }
+  --currentDepth;
+  Pop();
+  expectMember = 0;
+}
+
+void JsonDocument::CloseArray() {
+  const int32_t i = 取当前节点索引();
+  if (i == 0) return;  // nothing to close: the array stays open
+  if (NodeCount() == lastCommaNodeCount) {
+    // The array ends with a comma: an empty last element.
+    AddNode(kStateValueStart);
+    对象值_准备获取(',');
+    if (ErrorRaisedNow()) return;
+  }
+  std::string& value = nodes[static_cast<size_t>(i) - 1].value;
+  const int32_t level = currentDepth + 1;
+  if (level >= 1 && arrayElementCounters.size() >= static_cast<size_t>(level)) {
+    int32_t& count = arrayElementCounters[static_cast<size_t>(level) - 1];
+    SetCountText(value, '[', count, ']');
+    count = 0;
+  } else {
+    value = "[ 0 ]";
+  }
+  --currentDepth;
+  Pop();
+  expectMember = 0;
+}
+
+// --- State handlers ----------------------------------------------------------------------------
+
+void JsonDocument::大括号(uint8_t b) {
+  switch (b) {
+    case '"':
+      if (strictMode && expectMember == 0) {
+        RaiseError(11);
+        return;
+      }
+      unquotedName = 0;
+      AddNode(kStateName);
+      return;
+    case '}':
+    case ']':
+      if (strictMode && b == ']') {
+        RaiseError(12);
+        return;
+      }
+      CloseObject();
+      return;
+    case ',':
+      if (expectMember == 0) {
+        expectMember = 1;
+        return;
+      }
+      if (strictMode) {
+        RaiseError(13);
+        return;
+      }
+      break;  // lax: a second comma starts an unquoted name like any other byte
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+      return;
+    default:
+      break;
+  }
+  if (strictMode) {
+    RaiseError(14);
+    return;
+  }
+  AddNode(kStateName);
+  unquotedName = 1;
+  对象名_获取(b);
+}
+
+void JsonDocument::对象名_获取(uint8_t b) {
+  if (unquotedName == 1 && (b == ',' || b == '}' || b == ']')) {
+    if (JsonNode* node = CurrentNode()) node->name.assign(tokenText.Text());
+    ReplaceTop(kStateValueStart);
+    对象值_准备获取(b == ']' ? '}' : b);
+    return;
+  }
+  if (b == '"' || (unquotedName == 1 && b == ':')) {
+    if (JsonNode* node = CurrentNode()) node->name.assign(tokenText.Text());
+    ReplaceTop(kStateColon);
+    return;
+  }
+  if (b == '\t' || b == '\n' || b == '\r') {
+    if (strictMode) {
+      RaiseError(21);
+      return;
+    }
+    if (b == '\t') tokenText.Append("\\t");
+    return;
+  }
+  tokenText.Append(static_cast<char>(b));
+}
+
+void JsonDocument::对象值_等待冒号(uint8_t b) {
+  if (b == ':') {
+    ReplaceTop(kStateValueStart);
+    return;
+  }
+  if (IsWhitespace(b)) return;
+  if (strictMode) {
+    RaiseError(31);
+    return;
+  }
+  ReplaceTop(kStateValueStart);
+  对象值_准备获取(b);
+}
+
+void JsonDocument::方括号(uint8_t b) {
+  switch (b) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+      return;
+    case '{':
+      expectMember = 1;
+      AddNode(kStateObject);
+      return;
+    case ',': {
+      expectMember = 1;
+      const int32_t n = NodeCount();
+      if (n == lastCommaNodeCount) {
+        // Nothing since the previous comma: an empty element.
+        AddNode(kStateValueStart);
+        对象值_准备获取(',');
+        if (ErrorRaisedNow()) return;
+        lastCommaNodeCount = n + 1;
+      } else {
+        lastCommaNodeCount = n;
+      }
+      return;
+    }
+    case ']':
+    case '}':
+      if (strictMode && b == '}') {
+        RaiseError(41);
+        return;
+      }
+      CloseArray();
+      return;
+    default:
+      break;
+  }
+  if (strictMode && expectMember == 0) {
+    RaiseError(42);
+    return;
+  }
+  AddNode(kStateValueStart);
+  对象值_准备获取(b);
+}
+
+void JsonDocument::对象值_准备获取(uint8_t b) {
+  JsonNode* node = CurrentNode();
+  switch (b) {
+    case '{':
+      expectMember = 1;
+      tokenText.Clear();
+      ReplaceTop(kStateObject);
+      if (node) node->type = kObject;
+      ++currentDepth;
+      return;
+    case '[':
+      expectMember = 1;
+      tokenText.Clear();
+      if (node) node->type = kArray;
+      ReplaceTop(kStateArray);
+      ++currentDepth;
+      return;
+    case ',':
+    case '}':
+    case ']': {
+      if (strictMode) {
+        const char terminator = static_cast<char>(b);
+        RaiseError(51, std::string_view(&terminator, 1));
+        return;
+      }
+      // No value at all: the member or element becomes a null.
+      if (node) {
+        node->type = kNull;
+        node->value.clear();
+      }
+      Pop();
+      if (b == '}') 大括号('}');
+      return;
+    }
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+      return;
+    case '"':
+      tokenText.Clear();
+      if (node) node->type = kString;
+      ReplaceTop(kStateString);
+      return;
+    default:
+      tokenText.Clear();
+      tokenText.Append(static_cast<char>(b));
+      ReplaceTop(kStateOther);
+      return;
+  }
+}
+
+void JsonDocument::对象值_获取其他(uint8_t b) {
+  switch (b) {
+    case ' ':
+    case '\t':
+      return;  // dropped, also between the bytes of the value
+    case '\n':
+    case '\r':
+    case ',':
+    case ']':
+    case '}':
+      break;
+    default:
+      tokenText.Append(static_cast<char>(b));
+      return;
+  }
+  expectMember = b == ',' ? 1 : 0;
+  const std::string& token = tokenText.Text();
+  JsonNode* node = CurrentNode();
+  std::string detached;  // stands in for the node when the table was exchanged for an empty one
+  std::string& value = node ? node->value : detached;
+  int32_t type = -1;
+  if (IsJsonNumber(token)) {
+    type = kNumber;
+    value.assign(token);
+  } else if (strictMode) {
+    type = WordType(token, false);
+    if (type < 0) {
+      if (node) node->type = kUndetermined;
+      RaiseError(61, token);
+      return;
+    }
+    value.assign(token);
+  } else {
+    value.assign(token);
+    LowerAsciiLetters(value);
+    type = WordType(value, true);  // an unrecognised word keeps its type (undetermined)
+  }
+  if (node && type >= 0) node->type = type;
+
+  if ((b == '}' || b == ']') && stateStack.size() >= 2) {
+    const uint8_t enclosing = stateStack[stateStack.size() - 2];
+    const uint8_t expected = enclosing == kStateObject ? '}' : enclosing == kStateArray ? ']' : b;
+    if (b != expected) {
+      if (strictMode) {
+        const char terminator = static_cast<char>(b);
+        RaiseError(62, std::string_view(&terminator, 1));
+        return;
+      }
+      b = expected;  // lax: taken as the right closer
+    }
+  }
+  Pop();
+  if (b == '}') {
+    大括号('}');
+  } else if (b == ']') {
+    方括号(']');
+  } else if (b == ',' && !stateStack.empty() && stateStack.back() == kStateArray) {
+    方括号(',');
+  }
+}
+
+void JsonDocument::对象值_获取文本(uint8_t b) {
+  if (b == '"' && escapePending == 0) {
+    if (JsonNode* node = CurrentNode()) node->value.assign(tokenText.Text());
+    Pop();
+    expectMember = 0;
+    return;
+  }
+  if (b == '\t' || b == '\n' || b == '\r') {
+    if (strictMode) {
+      RaiseError(71);
+      return;
+    }
+    if (b == '\t') tokenText.Append("\\t");
+    return;
+  }
+  tokenText.Append(static_cast<char>(b));
+  escapePending = b == '\\' ? 1 - escapePending : 0;
+}
+
+// A reduced value start that reports nothing; the parser itself does not use it.
+void JsonDocument::LaxValueStart(uint8_t b) {
+  JsonNode* node = CurrentNode();
+  switch (b) {
+    case '{':
+      expectMember = 1;
+      tokenText.Clear();
+      ReplaceTop(kStateObject);
+      ++currentDepth;
+      return;
+    case ',':
+    case '}':
+    case ']':
+      expectMember = b == ',' ? 1 : 0;
+      if (node) {
+        node->type = kNull;
+        node->value.clear();
+      }
+      Pop();
+      if (b == '}') 大括号('}');
+      return;
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+      return;
+    case '"':
+      tokenText.Clear();
+      ReplaceTop(kStateString);
+      return;
+    default:
+      tokenText.Clear();
+      tokenText.Append(static_cast<char>(b));
+      ReplaceTop(kStateOther);
+      return;
+  }
+}

@@ -1,0 +1,214 @@
+#include "json/json_text.h"
+
+#include <limits>
+#include <new>
+
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Writes \uXXXX for one UTF-16 unit at p; returns the position after it.
+char* WriteUnitEscape(char* p, char16_t unit) {
+  *p++ = '\\';
+  *p++ = 'u';
+  *p++ = kHexDigits[unit >> 12 & 0xF];
+  *p++ = kHexDigits[unit >> 8 & 0xF];
+  *p++ = kHexDigits[unit >> 4 & 0xF];
+  *p++ = kHexDigits[unit & 0xF];
+  return p;
+}
+
+int HexValue(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, bool escapeSlash) {
+  // Worst case: a lone 0x80 or 0xFF becomes six bytes (\u20AC); otherwise a byte doubles.
+  std::string buffer;
+  try {
+    buffer.resize(in.size() * (nonAsciiAsU ? 6 : 2));
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return;
+  }
+  char* const begin = buffer.data();
+  char* p = begin;
+  const size_t n = in.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char b = static_cast<unsigned char>(in[i]);
+    if (b >= 0x80 && nonAsciiAsU) {
+      if (platform::IsGbkLeadByte(b)) {
+        // A lead byte takes the next byte as its trail byte, whatever it is; alone at the end it
+        // stays as it is.
+        if (i + 1 >= n) {
+          *p++ = static_cast<char>(b);
+          continue;
+        }
+        p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 2)));
+        ++i;
+      } else {
+        // 0x80 (euro sign) and 0xFF are characters of one byte.
+        p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 1)));
+      }
+      continue;
+    }
+    switch (b) {
+      case 0x08: *p++ = '\\'; *p++ = 'b'; break;
+      case 0x0C: *p++ = '\\'; *p++ = 'f'; break;
+      case 0x0A: *p++ = '\\'; *p++ = 'n'; break;
+      case 0x0D: *p++ = '\\'; *p++ = 'r'; break;
+      case 0x09: *p++ = '\\'; *p++ = 't'; break;
+      case 0x22: *p++ = '\\'; *p++ = '"'; break;
+      case 0x5C: *p++ = '\\'; *p++ = '\\'; break;
+      case 0x2F:
+        if (escapeSlash) *p++ = '\\';
+        *p++ = '/';
+        break;
+      default: *p++ = static_cast<char>(b); break;
+    }
+  }
+  buffer.resize(static_cast<size_t>(p - begin));
+  out = std::move(buffer);
+}
+
+void UnescapeJsonText(std::string_view in, std::string& out) {
+  // Unescaping never lengthens a text, except that a \u unit may need two GBK bytes where its
+  // six input bytes stand: the buffer is the input's size.
+  std::string buffer;
+  try {
+    buffer.resize(in.size());
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return;
+  }
+  char* const begin = buffer.data();
+  char* p = begin;
+  const size_t n = in.size();
+  bool afterBackslash = false;
+  int digit = 0;      // 0 outside \u, else the number of the hex digit expected next (1..4)
+  char16_t unit = 0;  // the \u unit assembled so far
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char b = static_cast<unsigned char>(in[i]);
+    if (digit > 0) {
+      const int v = HexValue(b);
+      if (v < 0) {
+        // Not a \u escape after all: keep "\u" and read again from the byte after the "u".
+        *p++ = '\\';
+        *p++ = 'u';
+        i -= static_cast<size_t>(digit);
+        digit = 0;
+        afterBackslash = false;
+        continue;
+      }
+      unit = static_cast<char16_t>(unit << 4 | v);
+      if (digit < 4) {
+        ++digit;
+        continue;
+      }
+      std::string bytes = platform::UnitToGbk(unit);
+      if (bytes.empty()) {
+        *p++ = platform::kGbkDefaultChar;
+      } else {
+        for (char c : bytes) *p++ = c;
+      }
+      digit = 0;
+      afterBackslash = false;
+      continue;
+    }
+    if (!afterBackslash) {
+      if (b == '\\') {
+        afterBackslash = true;
+      } else {
+        *p++ = static_cast<char>(b);
+      }
+      continue;
+    }
+    afterBackslash = false;
+    switch (b) {
+      case 'u':
+        afterBackslash = true;
+        digit = 1;
+        unit = 0;
+        break;
+      case 'r': *p++ = '\r'; break;
+      case 'n': *p++ = '\n'; break;
+      case 't': *p++ = '\t'; break;
+      case 'b': *p++ = '\b'; break;
+      case 'f': *p++ = '\f'; break;
+      case '/':
+      case '\\':
+      case '"': *p++ = static_cast<char>(b); break;
+      default:
+        *p++ = '\\';
+        *p++ = static_cast<char>(b);
+        break;
+    }
+  }
+  // An escape cut off by the end of the text passes through as it was written.
+  if (digit > 0) {
+    *p++ = '\\';
+    *p++ = 'u';
+    for (size_t k = n - static_cast<size_t>(digit - 1); k < n; ++k) *p++ = in[k];
+  } else if (afterBackslash) {
+    *p++ = '\\';
+  }
+  buffer.resize(static_cast<size_t>(p - begin));
+  out = std::move(buffer);
+}
+
+bool IsJsonNumber(std::string_view text) {
+  const size_t n = text.size();
+  if (n == 0) return false;
+  if (text[0] != '-' && (text[0] < '0' || text[0] > '9')) return false;
+  bool dotOrExponentSeen = false;
+  bool exponentSeen = false;
+  for (size_t i = 1; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') continue;
+    if (c == 'E' || c == 'e') {
+      // The exponent needs an explicit sign and something after it.
+      if (exponentSeen || n - 1 - i < 2) return false;
+      if (text[i + 1] != '+' && text[i + 1] != '-') return false;
+      ++i;
+      dotOrExponentSeen = true;
+      exponentSeen = true;
+      continue;
+    }
+    if (c == '.') {
+      if (i == n - 1 || dotOrExponentSeen) return false;
+      dotOrExponentSeen = true;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+int32_t CanonicalIndex(std::string_view text) {
+  if (text.empty() || text.size() > 10) return -1;
+  if (text.size() > 1 && text[0] == '0') return -1;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  if (value > std::numeric_limits<int32_t>::max()) return -1;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int32_t ParseIndexText(std::string_view text) {
+  int32_t index = CanonicalIndex(text);
+  if (index >= 0 || text.size() < 2) return index;
+  return CanonicalIndex(text.substr(1, text.size() - 2));
+}
