@@ -82,6 +82,21 @@ TEST_F(SavingTest, NothingIsWrittenWithoutALoadedCharacterOrData) {
   EXPECT_EQ(AllEntriesIn(setup.saves), std::vector<std::string>{"Empty.json"});
 }
 
+TEST_F(SavingTest, ClosingWithoutSavingWritesNothing) {
+  const std::string original = R"({"Stats":{"Level":3}})";
+  const std::string catalogue = IniText({"[A]", "name=甲", "noise line"});
+  setup.AddCharacter("Hero", original);
+  WriteFile(setup.program + "/data.ini", catalogue);
+  {
+    MainWindow window(setup.Paths());
+    window.Create();
+    window.SelectCharacter("Hero");
+    window.stats.Edit(1, 1, "4");
+  }
+  EXPECT_EQ(ReadFile(setup.saves + "/Hero.json"), original);
+  EXPECT_EQ(ReadFile(setup.program + "/data.ini"), catalogue);  // read, never written back
+}
+
 TEST_F(SavingTest, TheFirstOverwriteKeepsABackupThatIsNeverListed) {
   const std::string original = "{\"Stats\":{\"Level\":3}}";
   setup.AddCharacter("Hero", original);
