@@ -57,10 +57,10 @@ class Session {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
       throw Exit(kExitUsage, "'" + name + "' is not a character name");
-    const std::string path = folder + name + ".json";
+    // The names `list` prints: the listed files' base names.
     const std::vector<std::string>& listed = app_.saveEditor().ListedFiles();
     for (size_t i = 0; i < listed.size(); ++i) {
-      if (listed[i] == path) {
+      if (!listed[i].empty() && platform::FileBaseName(listed[i]) == name) {
         characters_.Select(static_cast<int>(i));
         return;
       }
