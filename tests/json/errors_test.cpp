@@ -25,6 +25,8 @@ struct ErrorCase {
   const char* message;  // UTF-8; the document holds it in GBK
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.label; }
+
 class ParseErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ParseErrors, ReportsCodePlaceAndMessage) {

@@ -28,6 +28,8 @@ struct TableCase {
   bool complete;
 };
 
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.label; }
+
 class ParserTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(ParserTable, BuildsTheExpectedNodes) {
