@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/value_commit.h"
 #include "ini/ini_document.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
@@ -81,7 +82,7 @@ void EquipmentView::ClearRows(ui::Grid& grid) {
 bool EquipmentView::CommitValue(int32_t item, int row, const std::string& text,
                                 JsonDocument& document) const {
   if (row < 1) return false;  // the header row holds no affix
-  return document.SetValue(AffixValuePath(item, row - 1), {}, text);
+  return CommitCellValue(document, AffixValuePath(item, row - 1), text);
 }
 
 bool EquipmentView::InsertAffix(const std::string& section, int32_t item, ui::Grid& grid,

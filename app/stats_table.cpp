@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/value_commit.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
 #include "platform/ui.h"
@@ -47,5 +48,5 @@ void StatsTable::Fill(ui::Grid& grid, const JsonDocument& document) const {
 bool StatsTable::Commit(int row, const std::string& text, JsonDocument& document) const {
   // The header row has no path.
   if (row < 1 || static_cast<size_t>(row) > statPaths.size()) return false;
-  return document.SetValue(statPaths[static_cast<size_t>(row) - 1], {}, text);
+  return CommitCellValue(document, statPaths[static_cast<size_t>(row) - 1], text);
 }

@@ -118,3 +118,28 @@ TEST(StatsSelection, NoSelectionLoadsNothing) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A cell committed unchanged must not change the character: the grid shows strings escaped, so
+// re-setting the shown text would escape it twice, and a null would become the string "".
+TEST(StatsUnchangedCommit, LeavesEscapedStringsNullsAndContainersAlone) {
+  Installation setup;
+  setup.AddCharacter("Odd", R"({"Stats":{"Level":null,"CurrentXP":"say \"hi\"","Gold":{"a":1}}})");
+  MainWindow window{setup.Paths()};
+  window.Create();
+  window.SelectCharacter("Odd");
+  std::vector<JsonNode> before = window.app.document().Nodes();
+  for (int row : {1, 2, 5}) {
+    ASSERT_TRUE(window.stats.Edit(row, 1, window.stats.CellText(row, 1)));
+    EXPECT_TRUE(window.app.LastEditApplied()) << row;
+  }
+  EXPECT_EQ(window.app.document().Nodes(), before);
+  // A real change still goes through, escaped once.
+  window.stats.Edit(2, 1, "say \"bye\"");
+  EXPECT_EQ(window.app.document().GetValue("Stats.CurrentXP"), R"(say \"bye\")");
+}
+
+}  // namespace
+}  // namespace apptest
