@@ -20,8 +20,8 @@ namespace platform::qt {
 QString FromGbk(const std::string& gbk);
 std::string ToGbk(const QString& text);
 
-// Installs QCoreApplication::processEvents as the program's message pump; returns the pump that
-// was installed before.
+// Installs QCoreApplication::processEvents as the program's message pump (platform/pump.h), so
+// the long loops of start-up keep the window responsive.
 void InstallMessagePump();
 
 // A single-selection list. The current selection is the selected item; an item that only has the
