@@ -4,6 +4,10 @@
 // shows as a fit far from linear and a time that quadruples when N doubles.
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -126,4 +130,17 @@ BENCHMARK(ToJsonTextCompact)->Apply(Sizes);
 BENCHMARK(FindPathMissing)->Apply(Sizes);
 BENCHMARK(FindPathLastElement)->Apply(Sizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Keep freed memory in the process: otherwise every iteration's multi-megabyte table comes
+  // from fresh pages of the kernel, and glibc's adaptive mmap threshold makes that cost jump
+  // between sizes, which hides the cost of the operations themselves.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

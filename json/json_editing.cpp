@@ -46,22 +46,21 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
     nodes.insert(nodes.begin() + (r - 1), std::move(record));
   } else {
     // Appending; an array past its end first gets null elements for the positions in between.
+    // All go in with one move of the tail, then are named in place.
     const int64_t added = isArray ? static_cast<int64_t>(d) - n + 1 : 1;
     if (added > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(NodeCount()))
       return 0;  // node indices would no longer fit
-    std::vector<JsonNode> block;
+    const int32_t first = k + m + 1;
     try {
-      block.reserve(static_cast<size_t>(added));
-      if (isArray)
-        for (int64_t j = n; j < d; ++j) block.push_back(JsonNode{ElementName(j), "null", childDepth, kNull, 5});
-      block.push_back(std::move(record));
-      nodes.reserve(nodes.size() + block.size());
+      nodes.insert(nodes.begin() + (first - 1), static_cast<size_t>(added),
+                   JsonNode{{}, "null", childDepth, kNull, record.parentType});
     } catch (const std::bad_alloc&) {
-      return 0;
+      return 0;  // the table is as it was
     }
-    r = k + m + static_cast<int32_t>(added);
-    nodes.insert(nodes.begin() + (k + m), std::make_move_iterator(block.begin()),
-                 std::make_move_iterator(block.end()));
+    r = first + static_cast<int32_t>(added) - 1;
+    if (isArray)
+      for (int32_t j = first; j < r; ++j) nodes[j - 1].name = ElementName(n + (j - first));
+    nodes[r - 1] = std::move(record);
     const std::string count = std::to_string(static_cast<int64_t>(d) + 1);
     nodes[k - 1].value = isArray ? "[ " + count + " ]" : "{ " + count + " }";
   }

@@ -35,10 +35,6 @@ std::string NormaliseForDetection(std::string_view text) {
 
 std::string ElementName(int64_t position) { return "[" + std::to_string(position) + "]"; }
 
-JsonNode NullElement(int32_t depth, int64_t position) {
-  return JsonNode{ElementName(position), "null", depth, kNull, 5};
-}
-
 }  // namespace
 
 bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
@@ -140,19 +136,18 @@ bool JsonDocument::SetName(std::string_view path, std::optional<int32_t> index,
   const int64_t fillers = static_cast<int64_t>(n) - childCount + 1;
   if (fillers > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(NodeCount()))
     return false;  // node indices would no longer fit
-  std::vector<JsonNode> fill;
+  const int32_t newStart = parentEnd - blockSize + 1;
   try {
-    fill.reserve(static_cast<size_t>(fillers));
-    for (int64_t j = childCount - 1; j < n; ++j) fill.push_back(NullElement(childDepth, j));
-    nodes.reserve(nodes.size() + fill.size());
+    // Room for the fillers first: if the table cannot grow, nothing has moved yet.
+    nodes.reserve(nodes.size() + static_cast<size_t>(fillers));
   } catch (const std::bad_alloc&) {
     return false;
   }
   std::rotate(at(e), at(blockEnd + 1), at(parentEnd + 1));
-  const int32_t newStart = parentEnd - blockSize + 1;
   RenumberElements(e, newStart - 1, childDepth, c);
-  nodes.insert(at(newStart), std::make_move_iterator(fill.begin()),
-               std::make_move_iterator(fill.end()));
+  nodes.insert(at(newStart), static_cast<size_t>(fillers), JsonNode{{}, "null", childDepth, kNull, 5});
+  for (int64_t j = 0; j < fillers; ++j)
+    nodes[newStart - 1 + j].name = ElementName(childCount - 1 + j);
   const int32_t moved = newStart + static_cast<int32_t>(fillers);
   nodes[moved - 1].name = ElementName(n);
   nodes[p - 1].value = "[ " + std::to_string(static_cast<int64_t>(n) + 1) + " ]";
