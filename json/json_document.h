@@ -161,6 +161,7 @@ class JsonDocument {
   void Pop();
   void ReplaceTop(uint8_t state);
   JsonNode* CurrentNode();
+  void AppendRun(const uint8_t*& from, const uint8_t* to);
   bool ErrorRaisedNow() const { return strictMode != 0 && errorCode != 0; }
 
   // lookup and editing helpers

@@ -28,6 +28,18 @@ inline bool IsPlainStringByte(uint8_t b) {
   return b != '"' && b != '\\' && b != '\t' && b != '\n' && b != '\r';
 }
 
+// Bytes that a member name appends as they come: anything but its terminators and the control
+// bytes that the name handler looks at.
+inline bool IsPlainNameByte(uint8_t b, bool unquoted) {
+  if (b == '"' || b == '\t' || b == '\n' || b == '\r') return false;
+  return !unquoted || (b != ',' && b != '}' && b != ']' && b != ':');
+}
+
+// Bytes that an unquoted value appends as they come.
+inline bool IsPlainValueByte(uint8_t b) {
+  return b != ' ' && b != '\t' && b != '\n' && b != '\r' && b != ',' && b != ']' && b != '}';
+}
+
 // "{ n }" / "[ n ]" without going through a stream (and within the short-string buffer).
 void SetCountText(std::string& value, char open, int32_t count, char close) {
   char buffer[24];
@@ -119,18 +131,58 @@ int32_t JsonDocument::加入json字节集(std::string_view bytes, std::optional<
       FinishParse();
       return errorCode;
     }
-    // Inside a string, a run of ordinary bytes goes into the token at once. Such a run holds no
-    // line break, so it only advances the column; it cannot raise an error.
-    if (!stateStack.empty() && stateStack.back() == kStateString && IsPlainStringByte(*p)) {
-      const uint8_t* run = p + 1;
-      while (run < end && IsPlainStringByte(*run)) ++run;
-      const auto length = static_cast<int32_t>(run - p);
-      tokenText.Append(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(length)));
-      escapePending = 0;
-      columnNumber += length;
-      bytePosition += length;
-      p = run;
-      continue;
+    // Fast paths: runs of bytes that the active handler would treat one by one without changing
+    // state or raising anything. They give exactly what the byte-by-byte path gives, counters
+    // included.
+    if (!stateStack.empty()) {
+      const uint8_t* run = p;
+      switch (stateStack.back()) {
+        case kStateObject:
+        case kStateArray:
+        case kStateColon:
+        case kStateValueStart:
+          // Whitespace between tokens: skipped by all four handlers.
+          while (run < end && IsWhitespace(*run)) {
+            if (*run == '\n') {
+              ++lineNumber;
+              columnNumber = 0;
+            } else if (*run != '\r') {
+              ++columnNumber;
+            }
+            ++run;
+          }
+          if (run != p) {
+            bytePosition += static_cast<int32_t>(run - p);
+            p = run;
+            continue;
+          }
+          break;
+        case kStateString:
+          // Ordinary bytes of a string: appended; a run holds no line break.
+          while (run < end && IsPlainStringByte(*run)) ++run;
+          if (run != p) {
+            escapePending = 0;
+            AppendRun(p, run);
+            continue;
+          }
+          break;
+        case kStateName:
+          while (run < end && IsPlainNameByte(*run, unquotedName == 1)) ++run;
+          if (run != p) {
+            AppendRun(p, run);
+            continue;
+          }
+          break;
+        case kStateOther:
+          while (run < end && IsPlainValueByte(*run)) ++run;
+          if (run != p) {
+            AppendRun(p, run);
+            continue;
+          }
+          break;
+        default:
+          break;
+      }
     }
     const uint8_t b = *p++;
     if (b == '\n') {
@@ -239,6 +291,16 @@ std::string JsonDocument::Clear() {
 
 // --- Helpers -----------------------------------------------------------------------------------
 
+// Appends the bytes [from, to) to the token and advances the input past them (no line break
+// among them: each counts one column).
+void JsonDocument::AppendRun(const uint8_t*& from, const uint8_t* to) {
+  const auto length = static_cast<int32_t>(to - from);
+  tokenText.Append(std::string_view(reinterpret_cast<const char*>(from), static_cast<size_t>(length)));
+  columnNumber += length;
+  bytePosition += length;
+  from = to;
+}
+
 void JsonDocument::Dispatch(uint8_t state, uint8_t b) {
   switch (state) {
     case kStateObject: 大括号(b); break;
@@ -268,7 +330,7 @@ JsonNode* JsonDocument::CurrentNode() { return nodes.empty() ? nullptr : &nodes.
 void JsonDocument::AddNode(int32_t state) {
   const uint8_t enclosing = stateStack.empty() ? 0 : stateStack.back();
   stateStack.push_back(static_cast<uint8_t>(state));
-  JsonNode node;
+  JsonNode& node = nodes.emplace_back();
   if (state == kStateValueStart && enclosing == kStateArray && currentDepth >= 0) {
     const int32_t count = ++CounterAt(arrayElementCounters, currentDepth + 1);
     SetElementName(node.name, count - 1);
@@ -291,7 +353,6 @@ void JsonDocument::AddNode(int32_t state) {
   }
   if (node.depth == 0) node.depth = currentDepth;
   tokenText.Clear();
-  nodes.push_back(std::move(node));
   集_节点索引组.push_back(NodeCount());
 }
 
