@@ -4,7 +4,9 @@
 // Nothing here allocates per byte: a token is collected in tokenText (which keeps its buffer) and
 // copied into its node once, and the stacks only grow when a level opens. Nothing recurses over
 // depth: a handler calls at most a fixed chain of other handlers for one byte.
+#include <algorithm>
 #include <charconv>
+#include <exception>
 
 #include "json/json_document.h"
 #include "json/json_text.h"
@@ -108,8 +110,14 @@ int32_t JsonDocument::ParseBytes(std::string_view bytes, std::optional<int32_t> 
   Clear();
   strictMode = strict.value_or(0);
   // Growing the table one node at a time moves every record a few times over; a big text pays
-  // one counting pass instead.
-  if (bytes.size() >= 4096) nodes.reserve(EstimateNodeCount(bytes));
+  // one counting pass instead. Commas inside strings inflate the count: it is capped at a node per
+  // 8 bytes, and a reservation that fails is only a lost hint.
+  if (bytes.size() >= 4096) {
+    try {
+      nodes.reserve(std::min(EstimateNodeCount(bytes), bytes.size() / 8));
+    } catch (const std::exception&) {
+    }
+  }
   return 加入json字节集(bytes, std::nullopt, naming.value_or(0));
 }
 
@@ -222,7 +230,11 @@ bool JsonDocument::StartDocument(uint8_t b) {
     return true;
   }
   if (b == '"' && topLevelNamingMode == 1) {
-    // The implicit top-level object has a state but no node.
+    // The implicit top-level object has a state but no node, and no entry in the index stack.
+    // What an earlier document left in that stack and in unquotedName is dropped here, so that a
+    // reused document reads the text as a new one does.
+    集_节点索引组.clear();
+    unquotedName = 0;
     stateStack.push_back(kStateObject);
     currentDepth = 1;
     AddNode(kStateName);
@@ -247,8 +259,8 @@ bool JsonDocument::FinishParse() {
   const int32_t savedStrict = strictMode;
   strictMode = 0;
   const size_t keep = topLevelNamingMode == 1 && nodes.front().parentType == kObject ? 1 : 0;
-  const size_t rounds = stateStack.size() - keep;
-  for (size_t round = 0; round < rounds && stateStack.size() > keep; ++round) {
+  const int64_t rounds = static_cast<int64_t>(stateStack.size()) - static_cast<int64_t>(keep);
+  for (int64_t round = 0; round < rounds && stateStack.size() > keep; ++round) {
     switch (stateStack.back()) {
       case kStateObject: 大括号('}'); break;
       case kStateArray: 方括号(']'); break;

@@ -173,6 +173,20 @@ TEST(ParseErrors, LaxModeIgnoresABraceAfterNamedMembers) {
   EXPECT_TRUE(document.IsParseComplete());
 }
 
+// A document reused for a naming-mode text reads it as a new document does: what the previous
+// parse left in the index stack cannot close the implicit object (and overwrite a value), nor
+// does its last unquoted name make the first quoted name end at a colon.
+TEST(ParseErrors, ReusedDocumentInNamingMode) {
+  JsonDocument document;
+  document.ParseText("{a:1}");
+  EXPECT_EQ(document.ParseText("\"x:y\":1}", 1, 1), 81);
+  EXPECT_EQ(TableText(document), "x:y|1|1|1|4\n");
+  document.ParseText("{a:1}");
+  EXPECT_EQ(document.ParseText("\"b\":1}", 0, 1), 0);
+  EXPECT_EQ(TableText(document), "b|1|1|1|4\n");
+  EXPECT_TRUE(document.IsParseComplete());
+}
+
 // An index stack that points past the table: the table was exchanged away mid-parse.
 TEST(CurrentNodeCheck, ExchangedTableIsReported) {
   JsonDocument document;

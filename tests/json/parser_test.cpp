@@ -237,6 +237,33 @@ TEST(Parser, AddJsonTextContinuesAndSwitchesMode) {
   EXPECT_TRUE(document.IsParseComplete());
 }
 
+// The reduced value start, driven by hand at a member whose value begins: no error, no type for
+// "{" and a quote, "[" read as an unquoted value.
+TEST(Parser, LaxValueStart) {
+  struct Case {
+    uint8_t byte;
+    const char* rest;
+    int32_t error;
+    const char* table;
+  };
+  const Case cases[] = {
+      {'{', "}}", 0, "|{ 1 }|1|4|0\na|{ 0 }|2|0|4\n"},
+      {'"', "x\"}", 0, "|{ 1 }|1|4|0\na|x|2|0|4\n"},
+      {',', "\"b\":1}", 0, "|{ 2 }|1|4|0\na||2|6|4\nb|1|2|1|4\n"},
+      {'}', "", 0, "|{ 1 }|1|4|0\na||2|6|4\n"},
+      {'[', "1}", 61, "|{ 1 }|1|4|0\na|[1|2|0|4\n"},
+      {' ', "2}", 0, "|{ 1 }|1|4|0\na|2|2|1|4\n"},
+  };
+  for (const Case& c : cases) {
+    JsonDocument document;
+    ASSERT_EQ(document.ParseText(R"({"a":)", 1), 0);
+    document.LaxValueStart(c.byte);
+    EXPECT_EQ(document.GetLastError(), 0);
+    EXPECT_EQ(document.AddJsonText(c.rest), c.error) << c.byte;
+    EXPECT_EQ(TableText(document), c.table) << c.byte;
+  }
+}
+
 TEST(Parser, ClearEmptiesTheDocument) {
   JsonDocument document;
   document.ParseText("[1} x", 1);
