@@ -66,7 +66,9 @@ std::string Utf8ToAnsi(std::string_view bytes) {
       continue;
     }
     uint16_t code = platform::GbkCodeOf(static_cast<char16_t>(cp));
-    if (code == 0) {
+    // A GBK character whose trail byte is a backslash (誠 is D5 5C) would read as an escape inside
+    // a JSON string and swallow the closing quote: it is kept as \uXXXX, the same JSON data.
+    if (code == 0 || (code & 0xFF) == 0x5C) {
       AppendEscapedUnit(out, cp);
     } else if (code < 0x100) {
       out.push_back(static_cast<char>(code));

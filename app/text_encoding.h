@@ -7,6 +7,8 @@
 // zero byte. Invalid UTF-8 becomes U+FFFD; a byte-order mark is converted like any character.
 // A character GBK cannot represent is written as the JSON escape \uXXXX (a surrogate pair beyond
 // U+FFFF) instead of a "?", so that saving writes the same JSON data back and nothing is lost.
+// So is a character whose GBK trail byte is a backslash (0x5C), which the byte-wise parser would
+// take for the start of an escape.
 std::string Utf8ToAnsi(std::string_view bytes);
 
 // GBK text -> UTF-8 bytes, as a save is written (no byte-order mark).

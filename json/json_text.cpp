@@ -20,6 +20,11 @@ char* WriteUnitEscape(char* p, char16_t unit) {
   return p;
 }
 
+bool IsGbkTrailByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
+}
+
 int HexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -30,10 +35,11 @@ int HexValue(unsigned char c) {
 }  // namespace
 
 void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, bool escapeSlash) {
-  // Worst case: a lone 0x80 or 0xFF becomes six bytes (\u20AC); otherwise a byte doubles.
+  // Worst case: a lone 0x80 or 0xFF becomes six bytes (\u20AC); without that option a
+  // character with a backslash trail byte becomes six bytes for two, any other byte two at most.
   std::string buffer;
   try {
-    buffer.resize(in.size() * (nonAsciiAsU ? 6 : 2));
+    buffer.resize(in.size() * (nonAsciiAsU ? 6 : 3));
   } catch (const std::bad_alloc&) {
     out.clear();
     return;
@@ -57,6 +63,19 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
         // 0x80 (euro sign) and 0xFF are characters of one byte.
         p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 1)));
       }
+      continue;
+    }
+    if (platform::IsGbkLeadByte(b) && i + 1 < n && IsGbkTrailByte(in[i + 1])) {
+      // One double-byte character, copied whole. One whose trail byte is 0x5C ("\\"), such as
+      // 誠 (D5 5C), is written as \uXXXX: copied as bytes, its trail byte would read as an escape
+      // and hide the closing quote, or be doubled by the table below.
+      if (in[i + 1] == '\\') {
+        p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 2)));
+      } else {
+        *p++ = static_cast<char>(b);
+        *p++ = in[i + 1];
+      }
+      ++i;
       continue;
     }
     switch (b) {

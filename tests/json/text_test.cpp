@@ -31,6 +31,11 @@ TEST(EscapeJsonText, Table) {
       {"\x80", true, false, "\\u20AC"},                          // the euro sign is one byte
       {"a\xD6", true, false, "a\xD6"},                           // lone lead byte at the end
       {"\xD6\xD0", true, true, "\\u4E2D"},
+      // A trail byte 0x5C is no backslash: without the option that one character goes as \u
+      // (a doubled or raw 0x5C would break the string); the character pairs are found in order.
+      {"\xD5\x5C\"", false, false, "\\u8AA0\\\""},         // 誠"
+      {"\xD6\x81\x5C", false, false, "\xD6\x81\\\\"},       // a pair, then a real backslash
+      {"\xD6\x22", false, false, "\xD6\\\""},               // no trail byte: a lone lead
   };
   for (const EscapeCase& c : cases) {
     std::string out = "previous";
