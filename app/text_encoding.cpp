@@ -13,36 +13,6 @@ void AppendEscapedUnit(std::string& out, char32_t unit) {
   out.push_back(kHex[unit & 0xF]);
 }
 
-// Decodes one UTF-8 sequence at s[i] and advances i; an invalid or cut-off sequence gives U+FFFD
-// for its longest valid prefix (at least one byte).
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-  unsigned char b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) { ++i; return b0; }
-  int length;
-  char32_t cp;
-  unsigned char low = 0x80, high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; cp = b0 & 0x1F; }
-  else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3; cp = b0 & 0x0F;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4; cp = b0 & 0x07;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else { ++i; return 0xFFFD; }
-  size_t k = i + 1;
-  for (int n = 1; n < length; ++n, ++k) {
-    if (k >= s.size()) { i = k; return 0xFFFD; }
-    unsigned char b = static_cast<unsigned char>(s[k]);
-    if (b < low || b > high) { i = k; return 0xFFFD; }
-    low = 0x80; high = 0xBF;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  i = k;
-  return cp;
-}
-
 }  // namespace
 
 std::string Utf8ToAnsi(std::string_view bytes) {
@@ -58,7 +28,7 @@ std::string Utf8ToAnsi(std::string_view bytes) {
       ++i;
       continue;
     }
-    char32_t cp = DecodeUtf8(bytes, i);
+    char32_t cp = platform::DecodeUtf8(bytes, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       AppendEscapedUnit(out, 0xD800 + (cp >> 10));

@@ -117,8 +117,8 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i. Invalid or truncated sequences give U+FFFD and
-// consume the longest valid prefix (at least one byte), as the Unicode recommendation says.
+}  // namespace
+
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = byte(i);
@@ -147,8 +147,6 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
   i = k;
   return cp;
 }
-
-}  // namespace
 
 std::u16string GbkToUtf16(std::string_view gbk) {
   const GbkTables& t = Tables();

@@ -29,6 +29,10 @@ std::string Utf16ToGbk(std::u16string_view utf16, bool* usedDefault = nullptr);
 // UTF-8 -> UTF-16. Each invalid or truncated sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
+// Decodes the UTF-8 sequence at text[i] and moves i past it. An invalid or cut-off sequence gives
+// U+FFFD for its longest valid prefix (at least one byte), as the Unicode recommendation says.
+char32_t DecodeUtf8(std::string_view text, size_t& i);
+
 // UTF-16 -> UTF-8. A lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
