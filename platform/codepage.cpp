@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -210,7 +211,63 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-std::string GbkToUtf8(std::string_view gbk) { return Utf16ToUtf8(GbkToUtf16(gbk)); }
+std::string GbkToUtf8(std::string_view gbk) {
+  // Straight from GBK to UTF-8, the same characters as through UTF-16 (a GBK character is never a
+  // surrogate), collected in a block on the stack and appended to the text a block at a time.
+  const GbkTables& t = Tables();
+  std::string out;
+  out.reserve(gbk.size() + gbk.size() / 4);
+  char block[8192];
+  char* p = block;
+  char* const flushAt = block + sizeof block - 8;
+  const char* const in = gbk.data();
+  const size_t n = gbk.size();
+  for (size_t i = 0; i < n;) {
+    if (p >= flushAt) {
+      out.append(block, static_cast<size_t>(p - block));
+      p = block;
+    }
+    uint64_t word;
+    if (i + 8 <= n && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      std::memcpy(p, &word, 8);
+      p += 8;
+      i += 8;
+      continue;
+    }
+    const unsigned char b = static_cast<unsigned char>(in[i]);
+    char16_t unit;
+    if (b < 0x80) {
+      *p++ = static_cast<char>(b);
+      ++i;
+      continue;
+    } else if (b == 0x80) {
+      unit = u'\u20AC';
+      ++i;
+    } else if (b == 0xFF) {
+      unit = u'\uF8F5';
+      ++i;
+    } else if (i + 1 >= n) {
+      unit = u'?';
+      ++i;
+    } else {
+      unit = PairToUnit(t, b, static_cast<unsigned char>(in[i + 1]));
+      if (unit == 0) unit = u'?';
+      i += 2;
+    }
+    if (unit < 0x80) {
+      *p++ = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      *p++ = static_cast<char>(0xC0 | unit >> 6);
+      *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xE0 | unit >> 12);
+      *p++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+      *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+  out.append(block, static_cast<size_t>(p - block));
+  return out;
+}
 
 std::string Utf8ToGbk(std::string_view utf8, bool* usedDefault) {
   return Utf16ToGbk(Utf8ToUtf16(utf8), usedDefault);
@@ -223,6 +280,8 @@ char16_t GbkCharToUnit(std::string_view oneChar) {
 }
 
 uint16_t GbkCodeOf(char16_t unit) { return Tables().unitToGbk[unit]; }
+
+const uint16_t* GbkCodeTable() { return Tables().unitToGbk.data(); }
 
 std::string UnitToGbk(char16_t unit) {
   uint16_t code = Tables().unitToGbk[unit];

@@ -50,6 +50,8 @@ std::string UnitToGbk(char16_t unit);
 // The GBK code of one UTF-16 unit for fast loops: a single byte (< 0x100), or lead << 8 | trail;
 // 0 when GBK has no such character (and for unit 0).
 uint16_t GbkCodeOf(char16_t unit);
+// The table behind GbkCodeOf, 0x10000 entries indexed by the unit, for conversion loops.
+const uint16_t* GbkCodeTable();
 
 // True for a byte that starts a two-byte GBK character.
 inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
