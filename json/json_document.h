@@ -162,6 +162,9 @@ class JsonDocument {
   void ReplaceTop(uint8_t state);
   JsonNode* CurrentNode();
   void AppendRun(const uint8_t*& from, const uint8_t* to);
+  // Consumes the common byte patterns of a text from p on, state by state without the per-byte
+  // dispatch; returns where it stopped: the end, or a byte for the handlers one at a time.
+  const uint8_t* FastLane(const uint8_t* p, const uint8_t* end);
   bool ErrorRaisedNow() const { return strictMode != 0 && errorCode != 0; }
 
   // lookup and editing helpers

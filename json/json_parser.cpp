@@ -5,7 +5,9 @@
 // copied into its node once, and the stacks only grow when a level opens. Nothing recurses over
 // depth: a handler calls at most a fixed chain of other handlers for one byte.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <exception>
 
 #include "json/json_document.h"
@@ -23,23 +25,40 @@ enum : uint8_t {
   kStateOther = 7,       // 对象值_获取其他
 };
 
-inline bool IsWhitespace(uint8_t b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; }
+constexpr bool IsWhitespace(uint8_t b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; }
 
 // Bytes that a string value appends without looking at them twice.
-inline bool IsPlainStringByte(uint8_t b) {
+constexpr bool IsPlainStringByte(uint8_t b) {
   return b != '"' && b != '\\' && b != '\t' && b != '\n' && b != '\r';
 }
 
 // Bytes that a member name appends as they come: anything but its terminators and the control
 // bytes that the name handler looks at.
-inline bool IsPlainNameByte(uint8_t b, bool unquoted) {
+constexpr bool IsPlainNameByte(uint8_t b, bool unquoted) {
   if (b == '"' || b == '\t' || b == '\n' || b == '\r') return false;
   return !unquoted || (b != ',' && b != '}' && b != ']' && b != ':');
 }
 
 // Bytes that an unquoted value appends as they come.
-inline bool IsPlainValueByte(uint8_t b) {
+constexpr bool IsPlainValueByte(uint8_t b) {
   return b != ' ' && b != '\t' && b != '\n' && b != '\r' && b != ',' && b != ']' && b != '}';
+}
+
+// The same questions as one table look-up per byte, for the fast lane.
+enum : uint8_t { kPlainString = 1, kPlainQuotedName = 2, kPlainValue = 4 };
+constexpr std::array<uint8_t, 256> kByteClass = [] {
+  std::array<uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    table[b] = static_cast<uint8_t>((IsPlainStringByte(byte) ? kPlainString : 0) |
+                                    (IsPlainNameByte(byte, false) ? kPlainQuotedName : 0) |
+                                    (IsPlainValueByte(byte) ? kPlainValue : 0));
+  }
+  return table;
+}();
+
+inline std::string_view View(const uint8_t* from, const uint8_t* to) {
+  return {reinterpret_cast<const char*>(from), static_cast<size_t>(to - from)};
 }
 
 // "{ n }" / "[ n ]" without going through a stream (and within the short-string buffer).
@@ -89,10 +108,29 @@ int32_t WordType(std::string_view word, bool lax) {
 }
 
 // A cheap upper bound for the nodes of a text: every node but the first child of a container
-// follows a comma, and every container opens with a bracket.
+// follows a comma, and every container opens with a bracket. Eight bytes at a time: a byte of
+// x ^ pattern is zero exactly where the text has that byte.
 size_t EstimateNodeCount(std::string_view bytes) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const auto matches = [](uint64_t word, uint8_t byte) {
+    const uint64_t x = word ^ (kOnes * byte);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);  // the high bit of each zero byte
+  };
   size_t count = 1;
-  for (char c : bytes) count += (c == ',') | (c == '{') | (c == '[');
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    // At most one high bit per byte: moved to the bottom of its byte and summed by a multiply
+    // (no population-count instruction needed).
+    const uint64_t found = (matches(word, ',') | matches(word, '{') | matches(word, '[')) >> 7;
+    count += static_cast<size_t>((found * kOnes) >> 56);
+  }
+  for (; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    count += (c == ',') | (c == '{') | (c == '[');
+  }
   return count;
 }
 
@@ -139,9 +177,14 @@ int32_t JsonDocument::加入json字节集(std::string_view bytes, std::optional<
       FinishParse();
       return errorCode;
     }
-    // Fast paths: runs of bytes that the active handler would treat one by one without changing
-    // state or raising anything. They give exactly what the byte-by-byte path gives, counters
-    // included.
+    if (!stateStack.empty()) {
+      p = FastLane(p, end);
+      if (p == end) break;
+      if (errorPosition != 0) continue;
+    }
+    // Runs of bytes that the active handler would treat one by one without changing state or
+    // raising anything, where the fast lane stopped. They give exactly what the byte-by-byte path
+    // gives, counters included.
     if (!stateStack.empty()) {
       const uint8_t* run = p;
       switch (stateStack.back()) {
@@ -299,6 +342,247 @@ std::string JsonDocument::Clear() {
   columnNumber = 0;
   errorMessage.clear();
   return {};
+}
+
+// --- The fast lane -----------------------------------------------------------------------------
+
+// The handlers' own work for the bytes of a well-formed text, state to state by jumps: whitespace
+// between tokens, quoted names, the colon, value starts, strings (escapes included), unquoted
+// values, commas and closing brackets. A token that lies whole in this piece of input goes into
+// its node directly, without passing through tokenText. Anything else (a line break inside a
+// string, an unquoted name, a missing value, a mismatched bracket, every strict error) stops the
+// lane before the byte, and the byte goes to its handler as before. What the lane does to the
+// document, the counters and the error members is what the handlers do byte by byte; handlers
+// that can raise an error are called with the counters brought up to date first.
+const uint8_t* JsonDocument::FastLane(const uint8_t* p, const uint8_t* const end) {
+  const uint8_t* const start = p;
+  const int32_t startPosition = bytePosition;
+  int32_t line = lineNumber;
+  int32_t column = columnNumber;
+  const uint8_t* run = nullptr;
+  uint8_t b = 0;
+  int32_t escape = 0;
+  JsonNode* node = nullptr;
+
+  const auto sync = [&] {
+    bytePosition = startPosition + static_cast<int32_t>(p - start);
+    lineNumber = line;
+    columnNumber = column;
+  };
+  const auto skipWhitespace = [&] {
+    for (; p < end; ++p) {
+      const uint8_t c = *p;
+      if (c == ' ' || c == '\t') {
+        ++column;
+      } else if (c == '\n') {
+        ++line;
+        column = 0;
+      } else if (c != '\r') {
+        break;
+      }
+    }
+  };
+  // The token collected so far followed by [from, to) becomes `target`.
+  const auto takeToken = [&](std::string& target, const uint8_t* from, const uint8_t* to) {
+    if (tokenText.Length() == 0) {
+      target.assign(View(from, to));
+    } else {
+      tokenText.Append(View(from, to));
+      target.assign(tokenText.Text());
+    }
+  };
+
+next:
+  if (p >= end || stateStack.empty() || errorPosition != 0) goto out;
+  switch (stateStack.back()) {
+    case kStateObject: goto object;
+    case kStateArray: goto array;
+    case kStateName: goto name;
+    case kStateColon: goto colon;
+    case kStateValueStart: goto valueStart;
+    case kStateString: goto string;
+    case kStateOther: goto other;
+    default: goto out;
+  }
+
+object:  // 大括号
+  skipWhitespace();
+  if (p == end) goto out;
+  b = *p;
+  if (b == '"') {
+    if (strictMode && expectMember == 0) goto out;
+    ++p;
+    ++column;
+    unquotedName = 0;
+    AddNode(kStateName);
+    goto name;
+  }
+  if (b == ',' && expectMember == 0) {
+    ++p;
+    ++column;
+    expectMember = 1;
+    goto object;
+  }
+  if (b == '}') {
+    ++p;
+    ++column;
+    sync();
+    CloseObject();
+    goto next;
+  }
+  goto out;
+
+name:  // 对象名_获取, quoted
+  if (unquotedName == 1) goto out;
+  run = p;
+  while (run < end && (kByteClass[*run] & kPlainQuotedName)) ++run;
+  if (run == end || *run != '"') {
+    tokenText.Append(View(p, run));
+    column += static_cast<int32_t>(run - p);
+    p = run;
+    goto out;
+  }
+  if ((node = CurrentNode())) takeToken(node->name, p, run);
+  column += static_cast<int32_t>(run - p) + 1;
+  p = run + 1;
+  ReplaceTop(kStateColon);
+  goto colon;
+
+colon:  // 对象值_等待冒号
+  skipWhitespace();
+  if (p == end || *p != ':') goto out;
+  ++p;
+  ++column;
+  ReplaceTop(kStateValueStart);
+  goto valueStart;
+
+valueStart:  // 对象值_准备获取
+  skipWhitespace();
+  if (p == end) goto out;
+  b = *p;
+  if (b == ',' || b == '}' || b == ']') goto out;
+  ++p;
+  ++column;
+value:  // the first byte b of a value, consumed; state 5 on top
+  node = CurrentNode();
+  switch (b) {
+    case '"':
+      tokenText.Clear();
+      if (node) node->type = kString;
+      ReplaceTop(kStateString);
+      goto string;
+    case '{':
+      expectMember = 1;
+      tokenText.Clear();
+      ReplaceTop(kStateObject);
+      if (node) node->type = kObject;
+      ++currentDepth;
+      goto object;
+    case '[':
+      expectMember = 1;
+      tokenText.Clear();
+      if (node) node->type = kArray;
+      ReplaceTop(kStateArray);
+      ++currentDepth;
+      goto array;
+    default:
+      tokenText.Clear();
+      tokenText.Append(static_cast<char>(b));
+      ReplaceTop(kStateOther);
+      goto other;
+  }
+
+string:  // 对象值_获取文本
+  run = p;
+  escape = escapePending;
+  for (; run < end; ++run) {
+    b = *run;
+    if (kByteClass[b] & kPlainString) {
+      escape = 0;
+    } else if (b == '\\') {
+      escape = 1 - escape;
+    } else if (b == '"' && escape == 1) {
+      escape = 0;
+    } else {
+      break;
+    }
+  }
+  escapePending = escape;
+  if (run == end || *run != '"') {
+    tokenText.Append(View(p, run));
+    column += static_cast<int32_t>(run - p);
+    p = run;
+    goto out;
+  }
+  if ((node = CurrentNode())) takeToken(node->value, p, run);
+  column += static_cast<int32_t>(run - p) + 1;
+  p = run + 1;
+  Pop();
+  expectMember = 0;
+  goto next;
+
+other:  // 对象值_获取其他: spaces and TABs inside the value are dropped
+  for (;;) {
+    run = p;
+    while (run < end && (kByteClass[*run] & kPlainValue)) ++run;
+    if (run != p) {
+      tokenText.Append(View(p, run));
+      column += static_cast<int32_t>(run - p);
+      p = run;
+    }
+    if (p == end) goto out;
+    b = *p;
+    if (b != ' ' && b != '\t') break;
+    ++p;
+    ++column;
+  }
+  ++p;
+  if (b == '\n') {
+    ++line;
+    column = 0;
+  } else if (b != '\r') {
+    ++column;
+  }
+  sync();
+  对象值_获取其他(b);
+  goto next;
+
+array:  // 方括号
+  skipWhitespace();
+  if (p == end) goto out;
+  b = *p;
+  switch (b) {
+    case '{':
+      ++p;
+      ++column;
+      expectMember = 1;
+      AddNode(kStateObject);
+      goto object;
+    case ',':
+      ++p;
+      ++column;
+      sync();
+      方括号(',');
+      goto next;
+    case ']':
+      ++p;
+      ++column;
+      sync();
+      CloseArray();
+      goto next;
+    case '}':
+      goto out;
+    default:
+      if (strictMode && expectMember == 0) goto out;
+      ++p;
+      ++column;
+      AddNode(kStateValueStart);
+      goto value;
+  }
+
+out:
+  sync();
+  return p;
 }
 
 // --- Helpers -----------------------------------------------------------------------------------
