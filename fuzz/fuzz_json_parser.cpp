@@ -1,0 +1,164 @@
+// The JSON parser on arbitrary input, strict and lax, with and without the top-level naming
+// mode, fed whole and again in random pieces.
+//
+// Input: one control byte, then the text.
+//   bit 0     strict
+//   bits 1-2  naming argument: 0 omitted, 1 given as 1, 2 given as 0, 3 given as 1
+//   bit 3     the text first goes through the loader's UTF-8 -> GBK conversion
+//   bits 4-7  seed of the split points
+//
+// Checks: only the listed error codes, an error position inside the input and a message; the
+// node-table invariants (and the container counts of a finished parse); pieces give what the
+// whole gives, before and after FinishParse; a document parsed without error and closed (by its
+// text or by FinishParse) comes back from its own compact and pretty text as the same table, and
+// writes that text again.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/text_encoding.h"
+#include "fuzz/fuzz_support.h"
+#include "json/json_document.h"
+
+namespace {
+
+struct Outcome {
+  std::vector<JsonNode> nodes;
+  int32_t code = 0;
+  std::string message;
+  int32_t position = 0, line = 0, column = 0;
+  bool complete = false;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome OutcomeOf(const JsonDocument& document) {
+  Outcome o;
+  o.nodes = document.Nodes();
+  o.code = document.GetLastError(&o.message, &o.position, &o.line, &o.column);
+  o.complete = document.IsParseComplete();
+  return o;
+}
+
+std::string Describe(const Outcome& o) {
+  return "code " + std::to_string(o.code) + " at " + std::to_string(o.position) + " line " +
+         std::to_string(o.line) + " column " + std::to_string(o.column) + " complete " +
+         std::to_string(o.complete) + " nodes " + std::to_string(o.nodes.size());
+}
+
+bool KnownCode(int32_t code, bool strict) {
+  if (!strict) return code == 0 || code == 1;
+  switch (code) {
+    case 0: case 1: case 2: case 11: case 12: case 13: case 14: case 21: case 31: case 41:
+    case 42: case 51: case 61: case 62: case 71: case 81: case 82:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Piece lengths from a small generator: mostly short, now and then long.
+class Pieces {
+ public:
+  explicit Pieces(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
+  size_t Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    const uint32_t r = state_;
+    if (r % 8 == 0) return 1 + r / 8 % 512;
+    return 1 + r / 8 % 16;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t control = data[0];
+  const bool strict = (control & 1) != 0;
+  std::optional<int32_t> naming;
+  switch (control >> 1 & 3) {
+    case 1: case 3: naming = 1; break;
+    case 2: naming = 0; break;
+    default: break;
+  }
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (control & 8) text = Utf8ToAnsi(text);
+
+  // Whole.
+  JsonDocument whole;
+  const int32_t code = whole.ParseBytes(text, strict ? 1 : 0, naming);
+  const Outcome expected = OutcomeOf(whole);
+  FUZZ_CHECK(KnownCode(code, strict), Describe(expected));
+  FUZZ_CHECK(code == expected.code, Describe(expected));
+  if (code != 0) {
+    FUZZ_CHECK(expected.position >= 1 && static_cast<size_t>(expected.position) <= text.size(),
+               Describe(expected));
+    FUZZ_CHECK(expected.message.size() > 2 &&
+                   expected.message.compare(expected.message.size() - 2, 2, "()") == 0,
+               expected.message);
+  }
+  {
+    const std::string problem = fuzz::TableProblem(whole);
+    FUZZ_CHECK(problem.empty(), problem);
+  }
+  whole.FinishParse();
+  const Outcome expectedFinished = OutcomeOf(whole);
+  // Once everything is closed without an error, each container states its number of children.
+  const bool finishedCleanly = code == 0 && expectedFinished.complete;
+  {
+    const std::string problem = fuzz::TableProblem(whole, finishedCleanly);
+    FUZZ_CHECK(problem.empty(), "after FinishParse: " + problem);
+  }
+
+  // Pieces.
+  {
+    Pieces pieces(control >> 4 | static_cast<uint32_t>(text.size()) << 4);
+    JsonDocument document;
+    size_t from = std::min(pieces.Next(), text.size());
+    document.ParseBytes(std::string_view(text).substr(0, from), strict ? 1 : 0, naming);
+    while (from < text.size()) {
+      const size_t length = std::min(pieces.Next(), text.size() - from);
+      document.加入json字节集(std::string_view(text).substr(from, length), std::nullopt, naming);
+      from += length;
+    }
+    const Outcome got = OutcomeOf(document);
+    FUZZ_CHECK(got == expected, "pieces: " + Describe(got) + "\nwhole:  " + Describe(expected) +
+                                    "\n" + fuzz::Differences(got.nodes, expected.nodes));
+    document.FinishParse();
+    const Outcome gotFinished = OutcomeOf(document);
+    FUZZ_CHECK(gotFinished == expectedFinished,
+               "after FinishParse, pieces: " + Describe(gotFinished) +
+                   "\nwhole:  " + Describe(expectedFinished));
+  }
+
+  // Its own text gives it back.
+  if (finishedCleanly && fuzz::WritesBackFaithfully(whole)) {
+    const bool namedMembers = whole.Nodes().front().parentType == kObject;
+    const std::vector<JsonNode> table = fuzz::AsReloaded(whole.Nodes());
+    // Pretty text grows with depth times nodes; deep documents are checked compactly only.
+    int32_t deepest = 0;
+    for (const JsonNode& n : whole.Nodes()) deepest = std::max(deepest, n.depth);
+    for (bool pretty : {false, true}) {
+      if (pretty && deepest > 64) continue;
+      const std::string saved = fuzz::WholeText(whole, pretty);
+      JsonDocument again;
+      const int32_t againCode =
+          again.ParseBytes(saved, strict ? 1 : 0, namedMembers ? std::optional<int32_t>(1) : std::nullopt);
+      FUZZ_CHECK(againCode == 0, "own text rejected with " + std::to_string(againCode) + ":\n" + saved);
+      if (namedMembers) again.FinishParse();
+      FUZZ_CHECK(again.IsParseComplete(), "own text incomplete:\n" + saved);
+      const std::vector<JsonNode> reloaded = fuzz::AsReloaded(again.Nodes());
+      FUZZ_CHECK(reloaded == table, "own text reads differently:\n" + saved + "\n" +
+                                        fuzz::Differences(table, reloaded));
+      FUZZ_CHECK(fuzz::WholeText(again, pretty) == saved, "the text is not stable:\n" + saved);
+    }
+  }
+  return 0;
+}
