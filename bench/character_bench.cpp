@@ -2,8 +2,8 @@
 //
 // Saves of 1, 4, 16 and 64 MB are generated into a temporary folder at start. Timed:
 //   load       fendra: UTF-8 -> GBK (Utf8ToAnsi) + lax ParseText; the others parse the UTF-8
-//   save       fendra: pretty ToJsonText + GBK -> UTF-8; nlohmann dump(1, '\t'); RapidJSON
-//              PrettyWriter with one TAB
+//   save       fendra: pretty ToJsonText + GBK -> UTF-8, in one pass (ToJsonUtf8);
+//              nlohmann dump(1, '\t'); RapidJSON PrettyWriter with one TAB
 //   load_save  both in one go (what a load, edit, save session costs apart from the file I/O)
 //   read_tables, insert_affix, open_character: the editor's own operations on a loaded save
 // Destroying a document is not timed (it happens when the next character is opened).
@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/character_file.h"
 #include "app/editor_application.h"
 #include "app/equipment_view.h"
 #include "app/save_editor.h"
@@ -61,15 +62,16 @@ std::string ReadSave(int mb) { return platform::ReadWholeFile(SavePath(mb)).valu
 struct Fendra {
   static constexpr const char* kName = "fendra";
   using Document = JsonDocument;
+  // As SaveEditor::Load and SaveCharacterFile do it.
   static void Load(const std::string& bytes, Document& document) {
     std::string text = Utf8ToAnsi(bytes);
     document.Clear();
     document.ParseText(text);
   }
   static std::string Save(const Document& document) {
-    std::string text;
-    document.ToJsonText({}, {}, text, true);
-    return AnsiToUtf8(text);
+    std::string bytes;
+    document.ToJsonUtf8({}, {}, bytes, true);
+    return bytes;
   }
 };
 
@@ -228,15 +230,32 @@ long ResidentKb() {
 }
 
 // Load and save once; returns the milliseconds taken (file reading not included).
+// Reads, loads and saves once; returns the milliseconds taken by load and save.
 template <typename Lib>
 double LoadAndSaveOnce(const std::string& path) {
   std::string bytes = platform::ReadWholeFile(path).value_or("");
   const auto start = std::chrono::steady_clock::now();
   typename Lib::Document document;
   Lib::Load(bytes, document);
-  // The editor drops the file bytes once the text is parsed.
+  // The file bytes are dropped once the document holds the data.
   std::string().swap(bytes);
   std::string out = Lib::Save(document);
+  benchmark::DoNotOptimize(out.data());
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The editor's own way (SaveEditor::Load): the file is read and converted by LoadCharacterText,
+// which drops the UTF-8 bytes before the text is parsed. The time includes reading the file.
+template <>
+double LoadAndSaveOnce<Fendra>(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  Fendra::Document document;
+  {
+    const std::string text = LoadCharacterText(path);
+    document.Clear();
+    document.ParseText(text);
+  }
+  std::string out = Fendra::Save(document);
   benchmark::DoNotOptimize(out.data());
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -108,6 +108,10 @@ class JsonDocument {
   // untouched) when no node is found. Pretty: TAB indentation, CR LF line breaks.
   int32_t ToJsonText(std::string_view path, std::optional<int32_t> index, std::string& out,
                      bool pretty = false, int32_t* nodeIndex = nullptr) const;
+  // ToJsonText followed by GBK -> UTF-8 (platform::GbkToUtf8), the same bytes, in one pass and
+  // without holding the GBK text: what a save writes to its file.
+  int32_t ToJsonUtf8(std::string_view path, std::optional<int32_t> index, std::string& out,
+                     bool pretty = false, int32_t* nodeIndex = nullptr) const;
 
   // --- Structural editing (json_editing.cpp) ---------------------------------------------------
   // Inserts a null member or element into the resolved container; returns its index, 0 if none.

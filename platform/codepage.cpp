@@ -211,20 +211,26 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-std::string GbkToUtf8(std::string_view gbk) {
+void GbkToUtf8Writer::Write(std::string_view gbk) {
   // Straight from GBK to UTF-8, the same characters as through UTF-16 (a GBK character is never a
   // surrogate), collected in a block on the stack and appended to the text a block at a time.
   const GbkTables& t = Tables();
-  std::string out;
-  out.reserve(gbk.size() + gbk.size() / 4);
   char block[8192];
   char* p = block;
   char* const flushAt = block + sizeof block - 8;
   const char* const in = gbk.data();
   const size_t n = gbk.size();
-  for (size_t i = 0; i < n;) {
+  size_t i = 0;
+  if (pendingLead_ >= 0 && n > 0) {
+    const char16_t unit = PairToUnit(t, static_cast<unsigned char>(pendingLead_),
+                                     static_cast<unsigned char>(in[0]));
+    pendingLead_ = -1;
+    AppendUtf8(out_, unit ? unit : u'?');
+    i = 1;
+  }
+  while (i < n) {
     if (p >= flushAt) {
-      out.append(block, static_cast<size_t>(p - block));
+      out_.append(block, static_cast<size_t>(p - block));
       p = block;
     }
     uint64_t word;
@@ -247,8 +253,9 @@ std::string GbkToUtf8(std::string_view gbk) {
       unit = u'\uF8F5';
       ++i;
     } else if (i + 1 >= n) {
-      unit = u'?';
+      pendingLead_ = b;  // its trail byte comes with the next piece
       ++i;
+      continue;
     } else {
       unit = PairToUnit(t, b, static_cast<unsigned char>(in[i + 1]));
       if (unit == 0) unit = u'?';
@@ -265,7 +272,20 @@ std::string GbkToUtf8(std::string_view gbk) {
       *p++ = static_cast<char>(0x80 | (unit & 0x3F));
     }
   }
-  out.append(block, static_cast<size_t>(p - block));
+  out_.append(block, static_cast<size_t>(p - block));
+}
+
+void GbkToUtf8Writer::Finish() {
+  if (pendingLead_ >= 0) out_.push_back('?');  // a lead byte at the end names no character
+  pendingLead_ = -1;
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+  std::string out;
+  out.reserve(gbk.size() + gbk.size() / 4);
+  GbkToUtf8Writer writer(out);
+  writer.Write(gbk);
+  writer.Finish();
   return out;
 }
 

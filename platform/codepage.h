@@ -36,8 +36,24 @@ char32_t DecodeUtf8(std::string_view text, size_t& i);
 // UTF-16 -> UTF-8. A lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
-// Shortcuts through UTF-16.
+// GBK -> UTF-8 (the same characters as through UTF-16, without that copy).
 std::string GbkToUtf8(std::string_view gbk);
+
+// GBK -> UTF-8 for a text that comes in pieces, appended to `out`: the pieces give the same bytes
+// as GbkToUtf8 of the whole text (a lead byte that ends a piece pairs with the next piece's first
+// byte). Finish ends the text.
+class GbkToUtf8Writer {
+ public:
+  explicit GbkToUtf8Writer(std::string& out) : out_(out) {}
+  void Write(std::string_view gbk);
+  void Finish();
+
+ private:
+  std::string& out_;
+  int pendingLead_ = -1;
+};
+
+// UTF-8 -> GBK through UTF-16.
 std::string Utf8ToGbk(std::string_view utf8, bool* usedDefault = nullptr);
 
 // One GBK character (a single byte, or a lead byte with its trail byte) -> its UTF-16 unit.
