@@ -1,5 +1,6 @@
 #include "app/equipment_view.h"
 
+#include <limits>
 #include <vector>
 
 #include "app/value_commit.h"
@@ -91,12 +92,17 @@ bool EquipmentView::InsertAffix(const std::string& section, int32_t item, ui::Gr
   if (document.ChildCount(EffectsPath(item)) < 2) return false;
   affix.ParseText(BuildAffixText(editor.GetAffixFields(section)));
   // Both steps have to succeed, or the document stays as it was (a lone null element, or with no
-  // target array the root itself replaced, would be written by the next save).
-  JsonDocument before = document;
+  // target array the root itself replaced, would be written by the next save). InsertDocument
+  // fails only for an empty source or a table too large to index, so those are ruled out first:
+  // no copy of the whole character is needed to undo anything.
+  if (affix.NodeCount() == 0 ||
+      static_cast<int64_t>(document.NodeCount()) + affix.NodeCount() + 1 >
+          std::numeric_limits<int32_t>::max())
+    return false;
   int32_t node = document.InsertChild(AffixesPath(item), {});
   if (node == 0) return false;
   if (!document.InsertDocument({}, node, affix)) {
-    document = std::move(before);
+    document.DeleteNode({}, node);  // not reached: the element goes again
     return false;
   }
   grid.AppendRow(editor.AffixName(section));
