@@ -146,7 +146,18 @@ bool BackUpOnce(const std::string& path, std::string* error) {
 
 }  // namespace
 
+bool CharacterFileFits(const std::string& path, std::string* error) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size <= static_cast<std::uintmax_t>(kLargestCharacterFile)) return true;
+  SetError(error, path + ": " + std::to_string(size) +
+                      " bytes is too large; character files are read up to 1 GiB (" +
+                      std::to_string(kLargestCharacterFile) + " bytes)");
+  return false;
+}
+
 std::string LoadCharacterText(const std::string& path) {
+  if (!CharacterFileFits(path)) return {};
   std::optional<std::string> bytes = platform::ReadWholeFile(path);
   return bytes ? Utf8ToAnsi(*bytes) : std::string();
 }
@@ -156,10 +167,28 @@ bool SaveCharacterFile(const std::string& path, const JsonDocument& document, st
     SetError(error, path + ": the character holds no data; nothing was written");
     return false;
   }
+  // The pretty text is at most each node's name and value, its indentation three times over (its
+  // line, a nested bracket's line, the closing line) and some punctuation. Past the limit it is
+  // not even built: 200,000 nested brackets would take tens of gigabytes.
+  uint64_t bound = 0;
+  for (const JsonNode& node : document.Nodes())
+    bound += node.name.size() + node.value.size() + 3 * static_cast<uint64_t>(node.depth) + 24;
+  const std::string tooLarge = path + ": the saved text would be larger than 1 GiB, more than " +
+                               "the editor reads back; nothing was written";
+  if (bound > static_cast<uint64_t>(kLargestCharacterFile)) {
+    SetError(error, tooLarge);
+    return false;
+  }
   std::string text;
   document.ToJsonText({}, {}, text, true);
+  std::string bytes = AnsiToUtf8(text);
+  std::string().swap(text);
+  if (bytes.size() > static_cast<uint64_t>(kLargestCharacterFile)) {
+    SetError(error, tooLarge);
+    return false;
+  }
   if (!BackUpOnce(path, error)) return false;
-  return platform::ReplaceFileAtomically(path, AnsiToUtf8(text), error);
+  return platform::ReplaceFileAtomically(path, bytes, error);
 }
 
 void ResetBackupsOfThisRun() { BackedUpThisRun().clear(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/character_file.h"
 #include "app/editor_application.h"
 #include "app/save_editor.h"
 #include "cli/cli_common.h"
@@ -61,6 +62,10 @@ class Session {
     const std::vector<std::string>& listed = app_.saveEditor().ListedFiles();
     for (size_t i = 0; i < listed.size(); ++i) {
       if (!listed[i].empty() && platform::FileBaseName(listed[i]) == name) {
+        // The window would load a file too large to read as an empty character; here it is
+        // refused, with the reason.
+        std::string error;
+        if (!CharacterFileFits(listed[i], &error)) throw Exit(kExitUsage, error);
         characters_.Select(static_cast<int>(i));
         return;
       }

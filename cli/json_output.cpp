@@ -1,5 +1,6 @@
 #include "cli/json_output.h"
 
+#include "app/character_file.h"
 #include "app/text_encoding.h"
 #include "cli/cli_common.h"
 #include "json/json_document.h"
@@ -7,7 +8,13 @@
 namespace cli {
 
 std::string LoadJsonInput(const std::string& file, bool raw) {
+  // A file too large for the engine is refused before it is read; standard input has no size
+  // to look at first.
+  std::string error;
+  if (file != "-" && !CharacterFileFits(file, &error)) throw Exit(kExitUsage, error);
   std::string bytes = ReadInputFile(file);
+  if (bytes.size() > static_cast<size_t>(kLargestCharacterFile))
+    throw Exit(kExitUsage, "standard input is larger than 1 GiB, more than the engine reads");
   return raw ? bytes : Utf8ToAnsi(bytes);
 }
 

@@ -7,7 +7,8 @@ class JsonDocument;
 namespace cli {
 
 // FILE's bytes ("-" = standard input) through the loader's UTF-8 -> GBK conversion; with raw,
-// the bytes unconverted. Throws Exit(kExitUsage) when FILE cannot be read.
+// the bytes unconverted. Throws Exit(kExitUsage) when FILE cannot be read or is larger than a
+// character file may be (kLargestCharacterFile).
 std::string LoadJsonInput(const std::string& file, bool raw);
 
 // One line per node: node<TAB>index<TAB>depth<TAB>type<TAB>parentType<TAB>name<TAB>value.
