@@ -39,7 +39,7 @@ struct JsonNode {
   std::string name;        // member name as written (escaped), "[i]" for an array element
   std::string value;       // scalar text, or "{ N }" / "[ N ]" for a container
   int32_t depth = 0;       // root 1
-  int32_t type = 0;        // NodeType
+  int16_t type = 0;        // NodeType (16 bits keep the record at 72 bytes instead of 80)
   uint8_t parentType = 0;  // 4 object member, 5 array element, 0 root
 
   bool operator==(const JsonNode&) const = default;
