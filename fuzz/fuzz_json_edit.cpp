@@ -226,9 +226,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<JsonNode> back = WithoutCounts(fuzz::AsReloaded(reloaded.Nodes()));
   FUZZ_CHECK(back == table, "saved text reads differently:\n" + saved + "\n" + fuzz::Differences(table, back));
 
+  std::string direct;
+  document.ToJsonUtf8({}, {}, direct, true);
+  const std::string utf8 = AnsiToUtf8(saved);
+  FUZZ_CHECK(direct == utf8, "ToJsonUtf8 differs from the converted text");
+
   // Through the file: only text that is GBK throughout can be written as UTF-8 and read back.
   // The same data comes back, though escapes may differ (a loaded 誠 becomes \u8AA0).
-  const std::string utf8 = AnsiToUtf8(saved);
   if (gbkInputs && IsGbk(saved)) {
     JsonDocument fromFile;
     fromFile.ParseText(Utf8ToAnsi(utf8));

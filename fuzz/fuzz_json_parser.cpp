@@ -11,7 +11,7 @@
 // node-table invariants (and the container counts of a finished parse); pieces give what the
 // whole gives, before and after FinishParse; a document parsed without error and closed (by its
 // text or by FinishParse) comes back from its own compact and pretty text as the same table, and
-// writes that text again.
+// writes that text again; the text written straight as UTF-8 is the converted text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "app/text_encoding.h"
 #include "fuzz/fuzz_support.h"
 #include "json/json_document.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -136,6 +137,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(gotFinished == expectedFinished,
                "after FinishParse, pieces: " + Describe(gotFinished) +
                    "\nwhole:  " + Describe(expectedFinished));
+  }
+
+  // The save file's bytes, written straight as UTF-8, are the converted text, whatever the
+  // table holds (stray lead bytes included).
+  {
+    int32_t deepest = 0;
+    for (const JsonNode& n : whole.Nodes()) deepest = std::max(deepest, n.depth);
+    for (int32_t k : {1, whole.NodeCount() / 2 + 1}) {
+      for (bool pretty : {false, true}) {
+        if (pretty && deepest > 64) continue;
+        std::string text, utf8;
+        const int32_t written = whole.ToJsonText({}, k, text, pretty);
+        FUZZ_CHECK(whole.ToJsonUtf8({}, k, utf8, pretty) == written, std::to_string(k));
+        FUZZ_CHECK(utf8 == platform::GbkToUtf8(text), "ToJsonUtf8 differs at node " + std::to_string(k));
+      }
+    }
   }
 
   // Its own text gives it back.
