@@ -179,10 +179,9 @@ bool SaveCharacterFile(const std::string& path, const JsonDocument& document, st
     SetError(error, tooLarge);
     return false;
   }
-  std::string text;
-  document.ToJsonText({}, {}, text, true);
-  std::string bytes = AnsiToUtf8(text);
-  std::string().swap(text);
+  // The pretty text converted to UTF-8 as it is written: the GBK text is never held whole.
+  std::string bytes;
+  document.ToJsonUtf8({}, {}, bytes, true);
   if (bytes.size() > static_cast<uint64_t>(kLargestCharacterFile)) {
     SetError(error, tooLarge);
     return false;
