@@ -7,7 +7,8 @@
 //   load_save  both in one go (what a load, edit, save session costs apart from the file I/O)
 //   read_tables, insert_affix, open_character: the editor's own operations on a loaded save
 // Destroying a document is not timed (it happens when the next character is opened).
-// Peak memory of one load + save is measured per library in a fresh child process (ru_maxrss).
+// Peak memory of one load + save is measured per library in fresh child processes (ru_maxrss,
+// the median of three), with the time that first load + save takes there.
 //
 // Own options (before Google Benchmark's): --sizes=1,4,16,64  --no-memory  --keep-files
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +32,6 @@
 #include <string>
 #include <vector>
 
-#include "app/character_file.h"
 #include "app/editor_application.h"
 #include "app/equipment_view.h"
 #include "app/save_editor.h"
@@ -244,14 +245,16 @@ double LoadAndSaveOnce(const std::string& path) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The editor's own way (SaveEditor::Load): the file is read and converted by LoadCharacterText,
-// which drops the UTF-8 bytes before the text is parsed. The time includes reading the file.
+// The editor's own way (LoadCharacterText in SaveEditor::Load): the UTF-8 bytes are dropped once
+// converted, before the text is parsed.
 template <>
 double LoadAndSaveOnce<Fendra>(const std::string& path) {
+  std::string bytes = platform::ReadWholeFile(path).value_or("");
   const auto start = std::chrono::steady_clock::now();
   Fendra::Document document;
   {
-    const std::string text = LoadCharacterText(path);
+    std::string text = Utf8ToAnsi(bytes);
+    std::string().swap(bytes);
     document.Clear();
     document.ParseText(text);
   }
@@ -286,13 +289,25 @@ void MeasureMemory(const std::string& self) {
   for (int mb : g_sizes) {
     for (const char* lib : {Fendra::kName, Nlohmann::kName, Rapid::kName}) {
       const std::string command = "'" + self + "' --memory-child " + lib + " '" + SavePath(mb) + "'";
-      long idle = 0, peak = 0;
-      double ms = 0;
-      if (FILE* child = popen(command.c_str(), "r")) {
-        if (std::fscanf(child, "%ld %ld %lf", &idle, &peak, &ms) != 3) peak = 0;
-        pclose(child);
+      // The median of three fresh processes.
+      std::vector<Memory> runs;
+      for (int run = 0; run < 3; ++run) {
+        long idle = 0, peak = 0;
+        double ms = 0;
+        if (FILE* child = popen(command.c_str(), "r")) {
+          if (std::fscanf(child, "%ld %ld %lf", &idle, &peak, &ms) != 3) peak = 0;
+          pclose(child);
+        }
+        runs.push_back({peak / 1024.0, (peak - idle) / 1024.0, ms});
       }
-      g_memory[{lib, mb}] = {peak / 1024.0, (peak - idle) / 1024.0, ms};
+      const auto median = [&](double Memory::*field) {
+        std::vector<double> values;
+        for (const Memory& m : runs) values.push_back(m.*field);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+      };
+      g_memory[{lib, mb}] = {median(&Memory::peakMb), median(&Memory::aboveIdleMb),
+                             median(&Memory::coldMs)};
     }
   }
 }
