@@ -10,6 +10,10 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "json/json_document.h"
 #include "json/json_text.h"
 
@@ -73,9 +77,13 @@ void SetCountText(std::string& value, char open, int32_t count, char close) {
   value.assign(buffer, static_cast<size_t>(p - buffer));
 }
 
+void GrowCounters(std::vector<int32_t>& counters, int32_t oneBased) {
+  counters.resize(static_cast<size_t>(oneBased), 0);
+}
+
 // Entry `oneBased` of a per-depth counter, growing the sequence with zeros to reach it.
-int32_t& CounterAt(std::vector<int32_t>& counters, int32_t oneBased) {
-  if (counters.size() < static_cast<size_t>(oneBased)) counters.resize(static_cast<size_t>(oneBased), 0);
+inline int32_t& CounterAt(std::vector<int32_t>& counters, int32_t oneBased) {
+  if (counters.size() < static_cast<size_t>(oneBased)) GrowCounters(counters, oneBased);
   return counters[static_cast<size_t>(oneBased) - 1];
 }
 
@@ -108,25 +116,32 @@ int32_t WordType(std::string_view word, bool lax) {
 }
 
 // A cheap upper bound for the nodes of a text: every node but the first child of a container
-// follows a comma, and every container opens with a bracket. Eight bytes at a time: a byte of
-// x ^ pattern is zero exactly where the text has that byte.
+// follows a comma, and every container opens with a bracket.
 size_t EstimateNodeCount(std::string_view bytes) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  const auto matches = [](uint64_t word, uint8_t byte) {
-    const uint64_t x = word ^ (kOnes * byte);
-    return ~(((x & kLow7) + kLow7) | x | kLow7);  // the high bit of each zero byte
-  };
   size_t count = 1;
   size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    // At most one high bit per byte: moved to the bottom of its byte and summed by a multiply
-    // (no population-count instruction needed).
-    const uint64_t found = (matches(word, ',') | matches(word, '{') | matches(word, '[')) >> 7;
-    count += static_cast<size_t>((found * kOnes) >> 56);
+#if defined(__SSE2__) || defined(_M_X64)
+  // Sixteen bytes at a time: each match subtracts -1 from its lane's byte counter, and the
+  // counters are summed (psadbw) before any of them can pass 255.
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i brace = _mm_set1_epi8('{');
+  const __m128i bracket = _mm_set1_epi8('[');
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= bytes.size()) {
+    __m128i lanes = zero;
+    const size_t stop = std::min(bytes.size() - 15, i + 255 * 16);
+    for (; i < stop; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma),
+                                                     _mm_cmpeq_epi8(chunk, brace)),
+                                        _mm_cmpeq_epi8(chunk, bracket));
+      lanes = _mm_sub_epi8(lanes, hits);
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
+#endif
   for (; i < bytes.size(); ++i) {
     const char c = bytes[i];
     count += (c == ',') | (c == '{') | (c == '[');
@@ -649,7 +664,7 @@ void JsonDocument::AddNode(int32_t state) {
   }
   if (node.depth == 0) node.depth = currentDepth;
   tokenText.Clear();
-  集_节点索引组.push_back(NodeCount());
+  集_节点索引组.push_back(static_cast<int32_t>(nodes.size()));
 }
 
 void JsonDocument::CloseObject() {
