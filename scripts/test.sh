@@ -8,3 +8,7 @@ cmake --build --preset dev -j "$(nproc)"
 # GUI tests run on Qt's offscreen platform: no display needed.
 export QT_QPA_PLATFORM=offscreen
 ctest --preset dev -j "$(nproc)"
+# The same suites once more under AddressSanitizer and UndefinedBehaviorSanitizer (no GUI).
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)"
