@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 
@@ -100,8 +101,10 @@ TEST_F(FaultInjection, AFileSizeLimitStopsTheWritePartWay) {
 TEST_F(FaultInjection, AFolderTheUserMayNotWriteKeepsTheFile) {
   // As root every folder is writable: the child gives up root for "nobody" first.
   const bool root = ::geteuid() == 0;
+  // Dumpable again afterwards, so that a sanitizer's leak check may still inspect the process.
   auto asUser = [root] {
-    return !root || (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0);
+    return !root || (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+                     ::prctl(PR_SET_DUMPABLE, 1) == 0);
   };
   fs::permissions(setup.root.path(), fs::perms::owner_all | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read |
