@@ -9,6 +9,14 @@
 #include "json/json_document.h"
 #include "platform/codepage.h"
 
+// The writer calls the appending functions at a dozen places per node; they must be inlined
+// there for the block to beat appending to the string.
+#if defined(__GNUC__)
+#define FENDRA_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define FENDRA_ALWAYS_INLINE inline
+#endif
+
 namespace {
 
 class BlockOutput {
@@ -17,7 +25,7 @@ class BlockOutput {
   virtual void Deliver(std::string_view block) = 0;
 
   // Appends bytes; a piece longer than half a block goes on directly, past the block.
-  void Put(std::string_view bytes) {
+  FENDRA_ALWAYS_INLINE void Put(std::string_view bytes) {
     if (bytes.size() <= static_cast<size_t>(limit_ - p_)) {
       std::memcpy(p_, bytes.data(), bytes.size());
       p_ += bytes.size();
@@ -25,11 +33,11 @@ class BlockOutput {
       PutPastBlock(bytes);
     }
   }
-  void Put(char byte) {
+  FENDRA_ALWAYS_INLINE void Put(char byte) {
     if (p_ == limit_) Flush();
     *p_++ = byte;
   }
-  void PutTabs(int32_t count) {
+  FENDRA_ALWAYS_INLINE void PutTabs(int32_t count) {
     while (count > 0) {
       if (p_ == limit_) Flush();
       const auto n = std::min<int64_t>(count, limit_ - p_);

@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -213,11 +214,11 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 void GbkToUtf8Writer::Write(std::string_view gbk) {
   // Straight from GBK to UTF-8, the same characters as through UTF-16 (a GBK character is never a
-  // surrogate), collected in a block on the stack and appended to the text a block at a time.
+  // surrogate). The text grows a piece at a time by what a piece needs at most but for the rare
+  // one-byte 0x80 and 0xFF (three bytes each), grows again when those use the room up, and is cut
+  // back to what was written: no staging copy, and little unused room.
+  constexpr size_t kPiece = 16384;
   const GbkTables& t = Tables();
-  char block[8192];
-  char* p = block;
-  char* const flushAt = block + sizeof block - 8;
   const char* const in = gbk.data();
   const size_t n = gbk.size();
   size_t i = 0;
@@ -229,50 +230,59 @@ void GbkToUtf8Writer::Write(std::string_view gbk) {
     i = 1;
   }
   while (i < n) {
-    if (p >= flushAt) {
-      out_.append(block, static_cast<size_t>(p - block));
-      p = block;
+    const size_t pieceEnd = std::min(n, i + kPiece);
+    const size_t start = out_.size();
+    out_.resize(start + (pieceEnd - i) * 3 / 2 + 16);
+    char* p = out_.data() + start;
+    char* limit = out_.data() + out_.size();
+    while (i < pieceEnd) {
+      if (limit - p < 8) {
+        const size_t at = static_cast<size_t>(p - out_.data());
+        out_.resize(out_.size() + (pieceEnd - i) * 3 + 16);
+        p = out_.data() + at;
+        limit = out_.data() + out_.size();
+      }
+      uint64_t word;
+      if (i + 8 <= n && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ull) == 0)) {
+        std::memcpy(p, &word, 8);
+        p += 8;
+        i += 8;
+        continue;
+      }
+      const unsigned char b = static_cast<unsigned char>(in[i]);
+      char16_t unit;
+      if (b < 0x80) {
+        *p++ = static_cast<char>(b);
+        ++i;
+        continue;
+      } else if (b == 0x80) {
+        unit = u'\u20AC';
+        ++i;
+      } else if (b == 0xFF) {
+        unit = u'\uF8F5';
+        ++i;
+      } else if (i + 1 >= n) {
+        pendingLead_ = b;  // its trail byte comes with the next piece of text
+        ++i;
+        continue;
+      } else {
+        unit = PairToUnit(t, b, static_cast<unsigned char>(in[i + 1]));
+        if (unit == 0) unit = u'?';
+        i += 2;
+      }
+      if (unit < 0x80) {
+        *p++ = static_cast<char>(unit);
+      } else if (unit < 0x800) {
+        *p++ = static_cast<char>(0xC0 | unit >> 6);
+        *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+      } else {
+        *p++ = static_cast<char>(0xE0 | unit >> 12);
+        *p++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+        *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+      }
     }
-    uint64_t word;
-    if (i + 8 <= n && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ull) == 0)) {
-      std::memcpy(p, &word, 8);
-      p += 8;
-      i += 8;
-      continue;
-    }
-    const unsigned char b = static_cast<unsigned char>(in[i]);
-    char16_t unit;
-    if (b < 0x80) {
-      *p++ = static_cast<char>(b);
-      ++i;
-      continue;
-    } else if (b == 0x80) {
-      unit = u'\u20AC';
-      ++i;
-    } else if (b == 0xFF) {
-      unit = u'\uF8F5';
-      ++i;
-    } else if (i + 1 >= n) {
-      pendingLead_ = b;  // its trail byte comes with the next piece
-      ++i;
-      continue;
-    } else {
-      unit = PairToUnit(t, b, static_cast<unsigned char>(in[i + 1]));
-      if (unit == 0) unit = u'?';
-      i += 2;
-    }
-    if (unit < 0x80) {
-      *p++ = static_cast<char>(unit);
-    } else if (unit < 0x800) {
-      *p++ = static_cast<char>(0xC0 | unit >> 6);
-      *p++ = static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-      *p++ = static_cast<char>(0xE0 | unit >> 12);
-      *p++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
-      *p++ = static_cast<char>(0x80 | (unit & 0x3F));
-    }
+    out_.resize(static_cast<size_t>(p - out_.data()));
   }
-  out_.append(block, static_cast<size_t>(p - block));
 }
 
 void GbkToUtf8Writer::Finish() {

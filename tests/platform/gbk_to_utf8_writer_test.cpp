@@ -35,6 +35,9 @@ TEST(GbkToUtf8Writer, LongTextsAgreeWithTheRouteThroughUtf16) {
   std::string text;
   for (int i = 0; i < 40000; ++i) text += static_cast<char>((i * 7919 + i / 256) & 0xFF);
   EXPECT_EQ(platform::GbkToUtf8(text), platform::Utf16ToUtf8(platform::GbkToUtf16(text)));
+  // Nothing but one-byte characters that take three bytes in UTF-8.
+  const std::string euros(40000, '\x80');
+  EXPECT_EQ(platform::GbkToUtf8(euros), platform::Utf16ToUtf8(platform::GbkToUtf16(euros)));
 }
 
 }  // namespace
