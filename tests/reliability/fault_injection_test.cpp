@@ -103,8 +103,9 @@ TEST_F(FaultInjection, AFolderTheUserMayNotWriteKeepsTheFile) {
   const bool root = ::geteuid() == 0;
   // Dumpable again afterwards, so that a sanitizer's leak check may still inspect the process.
   auto asUser = [root] {
+    // "nobody" must still reach fendra-cli: a build inside a private folder is out of its reach.
     return !root || (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
-                     ::prctl(PR_SET_DUMPABLE, 1) == 0);
+                     ::prctl(PR_SET_DUMPABLE, 1) == 0 && ::access(FENDRA_CLI, X_OK) == 0);
   };
   fs::permissions(setup.root.path(), fs::perms::owner_all | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read |
@@ -114,7 +115,7 @@ TEST_F(FaultInjection, AFolderTheUserMayNotWriteKeepsTheFile) {
 
   // No backup folder can be made: nothing is written.
   ProgramResult result = RunCliIn(SetNote(), asUser);
-  if (result.exitCode == -2) GTEST_SKIP() << "cannot drop privileges here";
+  if (result.exitCode == -2) GTEST_SKIP() << "cannot run fendra-cli as another user here";
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.err.find("backup"), std::string::npos) << result.err;
   ExpectNothingChanged({"Hero.json"});
