@@ -157,6 +157,7 @@ class JsonDocument {
   void RaiseError(int32_t code, std::string_view byteArgument = {});
 
   // parser helpers
+  void EndWithoutValue(JsonNode* node, uint8_t b);
   void SwapWith(JsonDocument& other) noexcept;
   void Dispatch(uint8_t state, uint8_t b);
   bool StartDocument(uint8_t b);  // false: an error ends the byte loop at once

@@ -834,6 +834,17 @@ void JsonDocument::方括号(uint8_t b) {
   对象值_准备获取(b);
 }
 
+// A "," "}" or "]" where a value should begin: the member or element becomes a null, its level
+// ends, and a "}" goes on to close the enclosing object.
+void JsonDocument::EndWithoutValue(JsonNode* node, uint8_t b) {
+  if (node) {
+    node->type = kNull;
+    node->value.clear();
+  }
+  Pop();
+  if (b == '}') 大括号('}');
+}
+
 void JsonDocument::对象值_准备获取(uint8_t b) {
   JsonNode* node = CurrentNode();
   switch (b) {
@@ -859,13 +870,7 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
         RaiseError(51, std::string_view(&terminator, 1));
         return;
       }
-      // No value at all: the member or element becomes a null.
-      if (node) {
-        node->type = kNull;
-        node->value.clear();
-      }
-      Pop();
-      if (b == '}') 大括号('}');
+      EndWithoutValue(node, b);
       return;
     }
     case ' ':
@@ -980,12 +985,7 @@ void JsonDocument::LaxValueStart(uint8_t b) {
     case '}':
     case ']':
       expectMember = b == ',' ? 1 : 0;
-      if (node) {
-        node->type = kNull;
-        node->value.clear();
-      }
-      Pop();
-      if (b == '}') 大括号('}');
+      EndWithoutValue(node, b);
       return;
     case ' ':
     case '\t':
