@@ -1,26 +1,16 @@
 #include "app/character_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <regex>
+#include <cstdio>
 #include <set>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/text_encoding.h"
 #include "json/json_document.h"
 #include "platform/files.h"
-
-namespace fs = std::filesystem;
+#include "platform/folders.h"
 
 namespace {
 
@@ -33,75 +23,45 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-std::string TimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-// Creates `path` holding `bytes`; fails when the file exists already (an older backup stays).
-bool WriteNewFile(const std::string& path, std::string_view bytes, int* failure) {
-  // Under a file-size limit a write crossing it raises SIGXFSZ, which would end the program
-  // before the save could report anything; the failing write (EFBIG) is wanted instead.
-  struct IgnoreFileSizeSignal {
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ~IgnoreFileSizeSignal() { std::signal(SIGXFSZ, previous); }
-  } guard;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *failure = errno;
+// "<baseName>.<yyyymmdd-hhmmss>-<nn>.json.bak": the part after the base name.
+bool IsBackupSuffix(std::string_view suffix) {
+  constexpr std::string_view kEnd = ".json.bak";
+  if (suffix.size() != 1 + 15 + 3 + kEnd.size() || suffix[0] != '.' || suffix[9] != '-' ||
+      suffix[16] != '-' || suffix.substr(19) != kEnd)
     return false;
-  }
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *failure = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ::unlink(path.c_str());
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    *failure = errno;
-    ::unlink(path.c_str());
-    return false;
-  }
+  for (size_t i : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18})
+    if (!std::isdigit(static_cast<unsigned char>(suffix[i]))) return false;
   return true;
 }
 
-void PruneBackups(const fs::path& folder, const std::string& baseName) {
-  static const std::regex kSuffix(R"(\.\d{8}-\d{6}-\d{2}\.json\.bak)");
+// The backups of one character in `folder`, file names only, oldest first (the time stamp and
+// counter sort them).
+std::vector<std::string> BackupNames(const std::string& folder, const std::string& baseName) {
+  std::vector<std::string> all;
+  platform::FindFiles(folder, "*.json.bak", false, all);
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
+  for (std::string& name : all) {
     if (name.size() > baseName.size() && name.compare(0, baseName.size(), baseName) == 0 &&
-        std::regex_match(name.substr(baseName.size()), kSuffix))
-      names.push_back(name);
+        IsBackupSuffix(std::string_view(name).substr(baseName.size())))
+      names.push_back(std::move(name));
   }
-  if (names.size() <= static_cast<size_t>(kBackupsKept)) return;
-  std::sort(names.begin(), names.end());  // the time stamp sorts them oldest first
-  for (size_t i = 0; i + kBackupsKept < names.size(); ++i) fs::remove(folder / names[i], ec);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void PruneBackups(const std::string& folder, const std::string& baseName) {
+  std::vector<std::string> names = BackupNames(folder, baseName);
+  for (size_t i = 0; i + kBackupsKept < names.size(); ++i)
+    platform::RemoveFile(folder + names[i]);
 }
 
 // The highest nn of the backups "<prefix>nn.json.bak" in `folder`; 0 when there is none.
-int HighestCounter(const fs::path& folder, const std::string& prefix) {
+int HighestCounter(const std::string& folder, const std::string& baseName,
+                   const std::string& stamp) {
   int highest = 0;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.size() == prefix.size() + 11 && name.compare(0, prefix.size(), prefix) == 0 &&
-        name.compare(prefix.size() + 2, std::string::npos, ".json.bak") == 0 &&
-        std::isdigit(static_cast<unsigned char>(name[prefix.size()])) &&
-        std::isdigit(static_cast<unsigned char>(name[prefix.size() + 1])))
+  const std::string prefix = baseName + "." + stamp + "-";
+  for (const std::string& name : BackupNames(folder, baseName)) {
+    if (name.compare(0, prefix.size(), prefix) == 0)
       highest = std::max(highest, std::stoi(name.substr(prefix.size(), 2)));
   }
   return highest;
@@ -116,41 +76,36 @@ bool BackUpOnce(const std::string& path, std::string* error) {
     SetError(error, path + ": cannot read the file to back it up");
     return false;
   }
-  fs::path target(path);
-  fs::path folder = target.parent_path() / kBackupFolderName;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    SetError(error, folder.string() + ": cannot create the backup folder: " + ec.message());
-    return false;
-  }
-  std::string baseName = target.stem().string();
-  std::string stamp = TimeStamp();
-  int failure = 0;
+  const std::string folder =
+      platform::ParentFolder(path) + kBackupFolderName + platform::kPathSeparator;
+  if (!platform::CreateFolders(folder, error)) return false;
+  const std::string baseName = platform::FileBaseName(path, false);
+  const std::string stamp = platform::LocalTimeStamp();
+  std::string failure;
   // Counting on from the highest backup of this second: a number freed by pruning would sort the
   // new backup before the older ones, and the next pruning would delete the newest.
-  for (int n = HighestCounter(folder, baseName + "." + stamp + "-") + 1; n <= 99; ++n) {
+  for (int n = HighestCounter(folder, baseName, stamp) + 1; n <= 99; ++n) {
     char counter[16];
     std::snprintf(counter, sizeof counter, "-%02d", n);
-    fs::path backup = folder / (baseName + "." + stamp + counter + ".json.bak");
-    if (WriteNewFile(backup.string(), *current, &failure)) {
+    const std::string backup = folder + baseName + "." + stamp + counter + ".json.bak";
+    bool exists = false;
+    if (platform::WriteNewFile(backup, *current, &failure, &exists)) {
       BackedUpThisRun().insert(path);
       PruneBackups(folder, baseName);
       return true;
     }
-    if (failure != EEXIST) break;
+    if (!exists) break;
   }
-  SetError(error, folder.string() + ": cannot write the backup: " + std::strerror(failure));
+  SetError(error, folder + ": cannot write the backup: " + failure);
   return false;
 }
 
 }  // namespace
 
 bool CharacterFileFits(const std::string& path, std::string* error) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size <= static_cast<std::uintmax_t>(kLargestCharacterFile)) return true;
-  SetError(error, path + ": " + std::to_string(size) +
+  const std::optional<platform::FileStatus> status = platform::StatusOf(path);
+  if (!status || status->size <= kLargestCharacterFile) return true;
+  SetError(error, path + ": " + std::to_string(status->size) +
                       " bytes is too large; character files are read up to 1 GiB (" +
                       std::to_string(kLargestCharacterFile) + " bytes)");
   return false;

@@ -1,9 +1,5 @@
 #include "app/save_discovery.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
 #include "platform/files.h"
 #include "platform/folders.h"
 
@@ -32,13 +28,8 @@ std::vector<std::string> SteamLibrariesUnder(const std::string& home) {
 }
 
 std::vector<std::string> ProtonSaveFolders(const std::string& steamLibrary) {
-  std::vector<std::string> prefixes;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(Join(steamLibrary, "compatdata"), ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec)) prefixes.push_back(it->path().filename().string());
-  }
-  std::sort(prefixes.begin(), prefixes.end());
+  const std::vector<std::string> prefixes =
+      platform::SubfolderNames(Join(steamLibrary, "compatdata"));
   std::vector<std::string> folders;
   for (const std::string& prefix : prefixes) {
     folders.push_back(Join(steamLibrary, "compatdata/" + prefix +

@@ -1,13 +1,17 @@
 #include "platform/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -58,6 +62,86 @@ mode_t CurrentUmaskedMode() {
 }
 
 }  // namespace
+
+std::optional<FileStatus> StatusOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  FileStatus status;
+  status.size = static_cast<int64_t>(st.st_size);
+  status.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  status.regular = S_ISREG(st.st_mode);
+  status.readOnly = ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+  return status;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error,
+                  bool* exists) {
+  if (exists) *exists = false;
+  IgnoreFileSizeSignal guard;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (exists) *exists = errno == EEXIST;
+    SetError(error, path + ": " + ErrnoText(errno));
+    return false;
+  }
+  int failure = 0;
+  bool ok = WriteAll(fd, bytes, &failure);
+  if (ok && ::fsync(fd) != 0) {
+    failure = errno;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    failure = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(path.c_str());
+    SetError(error, path + ": " + ErrnoText(failure));
+  }
+  return ok;
+}
+
+bool CreateFolders(const std::string& folder, std::string* error) {
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat st;
+  if (path.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return true;
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash), error))
+    return false;
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    SetError(error, path + ": cannot create the folder: " + ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::vector<std::string> SubfolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
+  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::stat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string LocalTimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
 
 bool FileExists(const std::string& path) {
   struct stat st;

@@ -24,6 +24,39 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            std::string* error = nullptr);
 
+// What the file system says about one file. `modified` counts nanoseconds since 1970 (its
+// resolution is the file system's); `readOnly` is true when the file cannot be written (no write
+// permission on POSIX, FILE_ATTRIBUTE_READONLY on Windows).
+struct FileStatus {
+  int64_t size = 0;
+  int64_t modified = 0;
+  bool regular = false;
+  bool readOnly = false;
+};
+
+// The status of `path` (a link is followed). Empty optional when nothing is there or it cannot
+// be asked about.
+std::optional<FileStatus> StatusOf(const std::string& path);
+
+// Creates the new file `path` holding `bytes` and flushes it to disk. Fails without touching
+// anything when the file exists already (*exists is set true then); a partly written file is
+// removed again. False, with a readable reason in *error, when nothing was written.
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                  bool* exists = nullptr);
+
+// Creates `folder` and the folders above it that are missing. False, with the reason, on failure.
+bool CreateFolders(const std::string& folder, std::string* error = nullptr);
+
+// Removes the file `path`; false when it could not be removed (or was not there).
+bool RemoveFile(const std::string& path);
+
+// The names (without the folder) of the sub-folders of `folder`, in name order; empty when the
+// folder cannot be listed.
+std::vector<std::string> SubfolderNames(const std::string& folder);
+
+// The local time now as "yyyymmdd-hhmmss".
+std::string LocalTimeStamp();
+
 // Lists the regular files of one folder whose names match `pattern` (Windows wildcard rules: "*"
 // any run, "?" one character, case-insensitive for ASCII letters), in the order the file system
 // returns them, without recursing. With `withPath` each name is prefixed by the folder (with a
