@@ -1,106 +1,76 @@
 #include "app/character_file.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <set>
-#include <string_view>
-#include <vector>
+#include <cerrno>
+#include <cstring>
 
+#include "app/backups.h"
+#include "app/save_check.h"
 #include "app/text_encoding.h"
 #include "json/json_document.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 
 namespace {
-
-std::set<std::string>& BackedUpThisRun() {
-  static std::set<std::string> paths;
-  return paths;
-}
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-// "<baseName>.<yyyymmdd-hhmmss>-<nn>.json.bak": the part after the base name.
-bool IsBackupSuffix(std::string_view suffix) {
-  constexpr std::string_view kEnd = ".json.bak";
-  if (suffix.size() != 1 + 15 + 3 + kEnd.size() || suffix[0] != '.' || suffix[9] != '-' ||
-      suffix[16] != '-' || suffix.substr(19) != kEnd)
-    return false;
-  for (size_t i : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18})
-    if (!std::isdigit(static_cast<unsigned char>(suffix[i]))) return false;
-  return true;
+FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
+  FileFingerprint print;
+  print.exists = true;
+  print.size = static_cast<int64_t>(bytes.size());
+  print.hash = HashBytes(bytes);
+  if (std::optional<platform::FileStatus> status = platform::StatusOf(path))
+    print.modified = status->modified;
+  return print;
 }
 
-// The backups of one character in `folder`, file names only, oldest first (the time stamp and
-// counter sort them).
-std::vector<std::string> BackupNames(const std::string& folder, const std::string& baseName) {
-  std::vector<std::string> all;
-  platform::FindFiles(folder, "*.json.bak", false, all);
-  std::vector<std::string> names;
-  for (std::string& name : all) {
-    if (name.size() > baseName.size() && name.compare(0, baseName.size(), baseName) == 0 &&
-        IsBackupSuffix(std::string_view(name).substr(baseName.size())))
-      names.push_back(std::move(name));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+// Whether the file at loaded.path still holds what was read from it.
+bool UnchangedOnDisk(const LoadedCharacter& loaded) {
+  const std::optional<platform::FileStatus> status = platform::StatusOf(loaded.path);
+  if (!loaded.fingerprint.exists) return !status.has_value();
+  if (!status || status->size != loaded.fingerprint.size) return false;
+  // The same size and time is not proof (a tool may keep the time): the bytes decide.
+  std::optional<std::string> bytes = platform::ReadWholeFile(loaded.path);
+  return bytes && HashBytes(*bytes) == loaded.fingerprint.hash;
 }
 
-void PruneBackups(const std::string& folder, const std::string& baseName) {
-  std::vector<std::string> names = BackupNames(folder, baseName);
-  for (size_t i = 0; i + kBackupsKept < names.size(); ++i)
-    platform::RemoveFile(folder + names[i]);
+// The pretty text is at most each node's name and value, its indentation three times over (its
+// line, a nested bracket's line, the closing line) and some punctuation. Past the limit it is not
+// even built: 200,000 nested brackets would take tens of gigabytes.
+bool MayFit(const JsonDocument& document) {
+  uint64_t bound = 0;
+  for (const JsonNode& node : document.Nodes())
+    bound += node.name.size() + node.value.size() + 3 * static_cast<uint64_t>(node.depth) + 24;
+  return bound <= static_cast<uint64_t>(kLargestCharacterFile);
 }
 
-// The highest nn of the backups "<prefix>nn.json.bak" in `folder`; 0 when there is none.
-int HighestCounter(const std::string& folder, const std::string& baseName,
-                   const std::string& stamp) {
-  int highest = 0;
-  const std::string prefix = baseName + "." + stamp + "-";
-  for (const std::string& name : BackupNames(folder, baseName)) {
-    if (name.compare(0, prefix.size(), prefix) == 0)
-      highest = std::max(highest, std::stoi(name.substr(prefix.size(), 2)));
-  }
-  return highest;
+SaveResult Refused(SaveOutcome outcome, const std::string& path, std::string detail = {}) {
+  return SaveResult{outcome, path, std::move(detail)};
 }
 
-// Keeps the current bytes of `path` before its first overwrite in this run.
-bool BackUpOnce(const std::string& path, std::string* error) {
-  if (BackedUpThisRun().count(path)) return true;
-  if (!platform::FileExists(path)) return true;  // nothing to keep yet
-  std::optional<std::string> current = platform::ReadWholeFile(path);
-  if (!current) {
-    SetError(error, path + ": cannot read the file to back it up");
-    return false;
-  }
-  const std::string folder =
-      platform::ParentFolder(path) + kBackupFolderName + platform::kPathSeparator;
-  if (!platform::CreateFolders(folder, error)) return false;
-  const std::string baseName = platform::FileBaseName(path, false);
-  const std::string stamp = platform::LocalTimeStamp();
-  std::string failure;
-  // Counting on from the highest backup of this second: a number freed by pruning would sort the
-  // new backup before the older ones, and the next pruning would delete the newest.
-  for (int n = HighestCounter(folder, baseName, stamp) + 1; n <= 99; ++n) {
-    char counter[16];
-    std::snprintf(counter, sizeof counter, "-%02d", n);
-    const std::string backup = folder + baseName + "." + stamp + counter + ".json.bak";
-    bool exists = false;
-    if (platform::WriteNewFile(backup, *current, &failure, &exists)) {
-      BackedUpThisRun().insert(path);
-      PruneBackups(folder, baseName);
-      return true;
-    }
-    if (!exists) break;
-  }
-  SetError(error, folder + ": cannot write the backup: " + failure);
-  return false;
+// The outcome of a failed write, from the reason the file layer gave.
+SaveOutcome WriteFailure(const std::string& reason) {
+  return reason.find(std::strerror(ENOSPC)) != std::string::npos ||
+                 reason.find(std::strerror(EDQUOT)) != std::string::npos
+             ? SaveOutcome::kDiskFull
+             : SaveOutcome::kWriteFailed;
 }
 
 }  // namespace
+
+uint64_t HashBytes(std::string_view bytes) {
+  // FNV-1a over eight bytes at a time: fast enough to hash a save on every write.
+  uint64_t hash = 0xcbf29ce484222325ull ^ bytes.size();
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    hash = (hash ^ word) * 0x100000001b3ull;
+  }
+  for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
+  return hash;
+}
 
 bool CharacterFileFits(const std::string& path, std::string* error) {
   const std::optional<platform::FileStatus> status = platform::StatusOf(path);
@@ -117,32 +87,129 @@ std::string LoadCharacterText(const std::string& path) {
   return bytes ? Utf8ToAnsi(*bytes) : std::string();
 }
 
-bool SaveCharacterFile(const std::string& path, const JsonDocument& document, std::string* error) {
-  if (document.NodeCount() == 0) {
-    SetError(error, path + ": the character holds no data; nothing was written");
-    return false;
+LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
+                                   JsonDocument& document, bool raw) {
+  LoadedCharacter loaded;
+  loaded.path = path;
+  loaded.readable = true;
+  loaded.fingerprint = FingerprintOf(path, bytes);
+  std::string text = raw ? std::string(bytes) : Utf8ToAnsi(bytes);
+  document.Clear();
+  // Valid JSON parses the same strictly and laxly, so one strict parse is enough for a whole
+  // save; a damaged one is parsed again laxly to show what can be read.
+  document.ParseText(text, 1);
+  std::string message;
+  int32_t line = 0;
+  int32_t column = 0;
+  const int32_t code = document.GetLastError(&message, nullptr, &line, &column);
+  if (code != 0) {
+    loaded.damage = {Damage::Kind::kParseError, code, message, line, column, 0};
+    document.Clear();
+    document.ParseText(text);
+  } else if (document.NodeCount() > 0 && !document.IsParseComplete()) {
+    loaded.damage.kind = Damage::Kind::kUnclosed;
+    document.GetLastError(nullptr, nullptr, &loaded.damage.line, &loaded.damage.column);
   }
-  // The pretty text is at most each node's name and value, its indentation three times over (its
-  // line, a nested bracket's line, the closing line) and some punctuation. Past the limit it is
-  // not even built: 200,000 nested brackets would take tens of gigabytes.
-  uint64_t bound = 0;
-  for (const JsonNode& node : document.Nodes())
-    bound += node.name.size() + node.value.size() + 3 * static_cast<uint64_t>(node.depth) + 24;
-  const std::string tooLarge = path + ": the saved text would be larger than 1 GiB, more than " +
-                               "the editor reads back; nothing was written";
-  if (bound > static_cast<uint64_t>(kLargestCharacterFile)) {
-    SetError(error, tooLarge);
-    return false;
+  // The converted text ends at the first NUL; what follows it was not read at all.
+  if (const void* nul = std::memchr(bytes.data(), 0, bytes.size())) {
+    loaded.damage = Damage{};
+    loaded.damage.kind = Damage::Kind::kNulByte;
+    loaded.damage.offset = static_cast<const char*>(nul) - bytes.data();
   }
+  return loaded;
+}
+
+LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, bool raw) {
+  LoadedCharacter loaded;
+  loaded.path = path;
+  std::optional<std::string> bytes;
+  if (!CharacterFileFits(path)) {
+    loaded.tooLarge = true;
+  } else {
+    bytes = platform::ReadWholeFile(path);
+  }
+  if (!bytes) {
+    // Nothing was read: the document is what an empty text gives.
+    document.Clear();
+    document.ParseText({});
+    loaded.fingerprint.exists = platform::StatusOf(path).has_value();
+    if (std::optional<platform::FileStatus> status = platform::StatusOf(path)) {
+      loaded.fingerprint.size = status->size;
+      loaded.fingerprint.modified = status->modified;
+    }
+    return loaded;
+  }
+  return LoadCharacterBytes(path, *bytes, document, raw);
+}
+
+SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
+                         SaveConsent consent) {
+  const std::string& path = loaded.path;
+  if (document.NodeCount() == 0) return Refused(SaveOutcome::kEmptyDocument, path);
+  const std::optional<platform::FileStatus> status = platform::StatusOf(path);
+  if (status && !status->regular)
+    return Refused(SaveOutcome::kWriteFailed, path, path + ": not a regular file");
+  if (status && status->readOnly) return Refused(SaveOutcome::kReadOnly, path);
+  if (loaded.damage.damaged() && !consent.overDamaged) return Refused(SaveOutcome::kDamaged, path);
+  if (!consent.overChanged && !UnchangedOnDisk(loaded))
+    return Refused(SaveOutcome::kChangedOnDisk, path);
+  if (!MayFit(document)) return Refused(SaveOutcome::kTooLarge, path);
   // The pretty text converted to UTF-8 as it is written: the GBK text is never held whole.
   std::string bytes;
   document.ToJsonUtf8({}, {}, bytes, true);
-  if (bytes.size() > static_cast<uint64_t>(kLargestCharacterFile)) {
-    SetError(error, tooLarge);
-    return false;
-  }
-  if (!BackUpOnce(path, error)) return false;
-  return platform::ReplaceFileAtomically(path, bytes, error);
+  if (bytes.size() > static_cast<uint64_t>(kLargestCharacterFile))
+    return Refused(SaveOutcome::kTooLarge, path);
+  std::string reason;
+  if (!CheckSaveText(bytes, &reason)) return Refused(SaveOutcome::kWouldNotLoad, path, reason);
+  if (!BackUpOnce(path, &reason)) return Refused(SaveOutcome::kBackupFailed, path, reason);
+  if (!platform::ReplaceFileAtomically(path, bytes, &reason))
+    return Refused(WriteFailure(reason), path, reason);
+  loaded.readable = true;
+  loaded.tooLarge = false;
+  loaded.fingerprint = FingerprintOf(path, bytes);
+  loaded.damage = Damage{};
+  return SaveResult{SaveOutcome::kSaved, path, {}};
 }
 
-void ResetBackupsOfThisRun() { BackedUpThisRun().clear(); }
+bool SaveCharacterFile(const std::string& path, const JsonDocument& document, std::string* error) {
+  LoadedCharacter target;
+  target.path = path;
+  // Whatever is there now is what gets replaced: there was no earlier read to compare with.
+  if (std::optional<std::string> bytes = platform::ReadWholeFile(path))
+    target.fingerprint = FingerprintOf(path, *bytes);
+  const SaveResult result = SaveCharacter(document, target);
+  if (!result.saved()) SetError(error, result.Describe());
+  return result.saved();
+}
+
+std::string SaveResult::Describe() const {
+  const std::string because = detail.empty() ? std::string() : " (" + detail + ")";
+  switch (outcome) {
+    case SaveOutcome::kSaved:
+      return path + ": saved";
+    case SaveOutcome::kNoCharacter:
+      return "no character is selected; nothing was written";
+    case SaveOutcome::kEmptyDocument:
+      return path + ": the character holds no data; nothing was written";
+    case SaveOutcome::kReadOnly:
+      return path + ": the file is read-only; nothing was written";
+    case SaveOutcome::kDamaged:
+      return path + ": the save is damaged; saving writes back only what could be read; nothing "
+                    "was written (--force writes it)";
+    case SaveOutcome::kChangedOnDisk:
+      return path + ": the file changed on disk after it was read; nothing was written (--force "
+                    "overwrites it)";
+    case SaveOutcome::kTooLarge:
+      return path + ": the saved text would be larger than 1 GiB, more than the editor reads "
+                    "back; nothing was written";
+    case SaveOutcome::kWouldNotLoad:
+      return path + ": the text to be written would not load again" + because +
+             "; nothing was written";
+    case SaveOutcome::kBackupFailed:
+      return detail + "; nothing was written";
+    case SaveOutcome::kDiskFull:
+    case SaveOutcome::kWriteFailed:
+      return detail.empty() ? path + ": cannot write the file" : detail;
+  }
+  return path;
+}

@@ -1,20 +1,58 @@
 #pragma once
 // Reading and writing one character file, as the editor and fendra-cli both do it.
+//
+// A save is written only when it will load again: the text about to be written is parsed again,
+// strictly, and must come back to the very same bytes. A damaged save (a parse error, brackets
+// left open, a NUL byte) and a save that changed on disk since it was read are written over only
+// with the player's consent; a read-only save is never written.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "app/backups.h"
 
 class JsonDocument;
-
-// The folder, under the character folder, where backups of replaced saves are kept.
-inline constexpr const char* kBackupFolderName = "editor-backups";
-// How many backups of one character are kept (the newest).
-inline constexpr int kBackupsKept = 10;
 
 // The largest character file the editor reads or writes. The parser counts byte positions in
 // 32 bits; a file past this is refused before it is read, and a save that would make one is
 // refused before it is written.
 inline constexpr int64_t kLargestCharacterFile = int64_t{1} << 30;  // 1 GiB
+
+// What a file held when it was read, enough to tell later whether it changed on disk.
+struct FileFingerprint {
+  bool exists = false;
+  int64_t size = 0;
+  int64_t modified = 0;  // nanoseconds since 1970
+  uint64_t hash = 0;     // of the bytes
+
+  bool operator==(const FileFingerprint&) const = default;
+};
+
+// A 64-bit hash of some bytes (for telling files apart, not for security).
+uint64_t HashBytes(std::string_view bytes);
+
+// Why a character file did not read whole. Only the first fault is kept.
+struct Damage {
+  enum class Kind { kNone, kParseError, kUnclosed, kNulByte };
+  Kind kind = Kind::kNone;
+  int32_t code = 0;      // kParseError: the parser's error number
+  std::string message;   // kParseError: the parser's message (GBK)
+  int32_t line = 0;      // kParseError and kUnclosed: where reading stopped
+  int32_t column = 0;
+  int64_t offset = 0;    // kNulByte: the byte offset of the first NUL
+
+  bool damaged() const { return kind != Kind::kNone; }
+};
+
+// The character file that is open.
+struct LoadedCharacter {
+  std::string path;           // native
+  bool readable = false;      // false: missing, not a file, unreadable, or too large
+  bool tooLarge = false;      // unread because it is larger than kLargestCharacterFile
+  FileFingerprint fingerprint;  // of the bytes read (exists false when none were)
+  Damage damage;
+};
 
 // False, with a readable reason in *error, when the file at `path` is larger than
 // kLargestCharacterFile. Only its size is looked at; a file whose size cannot be read passes (the
@@ -26,16 +64,56 @@ bool CharacterFileFits(const std::string& path, std::string* error = nullptr);
 // file would.
 std::string LoadCharacterText(const std::string& path);
 
-// Writes the document over `path` the way a character is saved: the pretty JSON text, as UTF-8
-// without a byte-order mark, replacing the file crash-safely. A document without nodes is never
-// written. Before the first overwrite of a file in this run of the program, its current bytes are
-// kept as "<folder>/editor-backups/<name>.<yyyymmdd-hhmmss>-<nn>.json.bak" (never over an older
-// backup; the newest ten per character are kept). No backup, no overwrite. A document whose text
-// would be larger than kLargestCharacterFile is not written (nor serialised whole: the pretty
-// text of a deeply nested document grows with depth times nodes).
-// Returns false with a readable reason in *error when nothing was written.
+// Reads the character at `path` into `document` (cleared first) as the editor opens it: the bytes
+// converted (unless `raw`: fed as they are) and parsed laxly, so that what can be read is shown.
+// A missing or unreadable file leaves what an empty text parses to. The result says what was read
+// and whether the text was damaged: a strict parse's error, brackets still open at the end, or a
+// NUL byte (where the converted text ends). A text of valid JSON is parsed once.
+LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, bool raw = false);
+// The same for bytes already read (standard input); `path` is only recorded.
+LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
+                                   JsonDocument& document, bool raw = false);
+
+enum class SaveOutcome {
+  kSaved,
+  kNoCharacter,     // no character is open
+  kEmptyDocument,   // the character holds no data
+  kReadOnly,        // the file is read-only
+  kDamaged,         // the file read was damaged, and no consent was given
+  kChangedOnDisk,   // the file changed since it was read, and no consent was given
+  kTooLarge,        // the text would pass kLargestCharacterFile
+  kWouldNotLoad,    // the text would not load again to the same bytes
+  kBackupFailed,
+  kDiskFull,
+  kWriteFailed,
+};
+
+struct SaveResult {
+  SaveOutcome outcome = SaveOutcome::kSaved;
+  std::string path;
+  std::string detail;  // the system's or the check's reason (UTF-8), when there is one
+
+  bool saved() const { return outcome == SaveOutcome::kSaved; }
+  // One readable English line: "<path>: <what happened>; nothing was written".
+  std::string Describe() const;
+};
+
+// What the player agreed to write over.
+struct SaveConsent {
+  bool overDamaged = false;
+  bool overChanged = false;
+};
+
+// Writes the document over loaded.path the way a character is saved: the pretty JSON text, as
+// UTF-8 without a byte-order mark, replacing the file crash-safely after a backup (backups.h).
+// Nothing is written, and the outcome says why, when the document is empty, the file is
+// read-only, the file read was damaged or has changed on disk since (unless `consent` says so),
+// the text would be too large, would not load again to the same bytes, or cannot be written.
+// On success `loaded` describes the file now on disk (not damaged).
+SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
+                         SaveConsent consent = {});
+
+// Saves over `path` as SaveCharacter does, for a file whose read is not tracked (no damage, no
+// check for changes on disk). Returns false with the English reason in *error.
 bool SaveCharacterFile(const std::string& path, const JsonDocument& document,
                        std::string* error = nullptr);
-
-// Forgets which files were backed up in this run (tests use it to act as a new run).
-void ResetBackupsOfThisRun();

@@ -1,21 +1,29 @@
 #pragma once
 // EditorApplication: everything that lives for the whole run of the editor, and the operation each
-// window event runs. The window layer (platform/qt) and fendra-cli build the controls, hand them
-// over, and call the On... handlers; nothing here knows the toolkit.
+// window event runs. A toolkit builds the windows (main_window.h wires them); nothing here knows
+// which toolkit runs.
 //
 // Start-up creates, in this order, SaveEditor (with the catalogue IniDocument), EquipmentView,
 // affixIds, affixNames, StatsTable and the character document; shutdown destroys them in the same
-// order. Failures are silent for the window: an operation that cannot do its work leaves the
-// controls as they were (the few handlers that can fail also say why, for the CLI).
+// order.
+//
+// Every failure reaches the player: a load, save, insertion or restore that cannot be done says
+// why in a message of the window's language (the dialogs given at construction), and a save is
+// written over a damaged save, or one that changed on disk, only after the player agreed. Edits
+// not saved are guarded: switching characters and closing ask first.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/character_file.h"
+#include "app/edit_history.h"
+#include "app/save_editor.h"
+#include "app/texts.h"
 #include "platform/ui.h"
 
 class JsonDocument;
-class SaveEditor;
 class EquipmentView;
 class StatsTable;
 
@@ -30,41 +38,71 @@ struct AppPaths {
   // without a desktop folder reads that home's .config/user-dirs.dirs.
   std::optional<std::string> homeFolder;
   std::optional<std::string> desktopFolder;
+  // The interface language. Omitted: the one remembered in the settings, else the system's.
+  std::optional<Language> language;
 };
 
+// The controls of the main window the application reads and writes (any may be null).
 struct MainWindowControls {
   ui::ListBox* characterList = nullptr;  // 列表框1
   ui::Grid* statsGrid = nullptr;         // 人物属性
   ui::ListBox* slotList = nullptr;       // 装备列表
   ui::Grid* affixGrid = nullptr;         // 装备属性
+  ui::Window* window = nullptr;          // its title carries the unsaved-edits marker
+  ui::TabControl* tabs = nullptr;        // 选择夹1
+  ui::Button* saveButton = nullptr;      // 按钮1
+  ui::Button* insertAffixButton = nullptr;  // 按钮2
+  ui::Button* reviewButton = nullptr;
+  ui::Button* restoreButton = nullptr;
+  ui::Label* statusLine = nullptr;
+  ui::Label* notice = nullptr;           // over the list when no character was found
+  ui::Button* chooseFolderButton = nullptr;
+  ui::ComboBox* listOrder = nullptr;
+  ui::ComboBox* languages = nullptr;
 };
 
 struct AffixPickerControls {
   ui::ComboBox* affixList = nullptr;  // 组合框1
   ui::Window* window = nullptr;       // AffixPickerWindow, destroyed after an insertion
+  ui::TextField* search = nullptr;
+  ui::Button* insertButton = nullptr;  // 按钮1
 };
 
 class EditorApplication {
  public:
-  explicit EditorApplication(AppPaths paths);
+  EditorApplication(AppPaths paths, ui::Dialogs& dialogs, ui::Settings& settings);
   ~EditorApplication();
   EditorApplication(const EditorApplication&) = delete;
   EditorApplication& operator=(const EditorApplication&) = delete;
 
   // SaveEditorWindow created: grids set up, stat paths recorded, slots listed, saves discovered,
-  // catalogue loaded.
+  // catalogue loaded, texts in the interface language.
   void OnMainWindowCreated(const MainWindowControls& controls);
-  void OnCharacterSelected();   // 列表框1 selection
-  void OnStatsCellEdited();     // 人物属性: the user finished editing a cell
-  void OnSlotSelected();        // 装备列表 selection
-  void OnAffixCellEdited();     // 装备属性: the user finished editing a cell
-  // "保存数据". False (with the reason) when nothing was written.
+  // 列表框1 selection: with unsaved edits the player is asked first; a cancelled switch selects
+  // the open character again. False when no character was loaded.
+  bool OnCharacterSelected();
+  void OnStatsCellEdited();  // 人物属性: the user finished editing a cell
+  void OnSlotSelected();     // 装备列表 selection
+  void OnAffixCellEdited();  // 装备属性: the user finished editing a cell
+  // "保存数据" (and Ctrl+S). True when the file was written; otherwise the player was told why
+  // (or declined), and *error (when given) holds the reason in English.
   bool OnSaveClicked(std::string* error = nullptr);
   // AffixPickerWindow created: fill 组合框1.
   void OnAffixPickerCreated(const AffixPickerControls& controls);
+  // The picker's search field changed: 组合框1 lists the matching affixes.
+  void OnAffixSearchChanged(const AffixPickerControls& controls);
   // "插入": insert the chosen affix, then destroy the picker (it stays open while no character
-  // is loaded). False when no affix was inserted.
+  // is loaded). False when no affix was inserted; the player is told why.
   bool OnInsertClicked(const AffixPickerControls& controls);
+  // The main window is about to close: true lets it close (nothing unsaved, or the player chose).
+  bool OnCloseRequested();
+  void OnUndo();
+  void OnRedo();
+  void OnReviewClicked();       // 查看修改
+  void OnRestoreClicked();      // 恢复备份
+  void OnChooseFolderClicked();  // when no character was found
+  void OnListOrderChosen();
+  void OnLanguageChosen();
 
   SaveEditor& saveEditor();
   EquipmentView& equipmentView();
@@ -73,14 +111,60 @@ class EditorApplication {
   std::vector<std::string>& affixIds();
   std::vector<std::string>& affixNames();
   const AppPaths& paths() const { return paths_; }
+  Language language() const { return language_; }
+  EditHistory& history() { return history_; }
+  // Whether the document differs from the file it was loaded from (or last saved to).
+  bool IsModified() const;
   // Whether the last cell edit (either grid) changed the document: false for a label cell, the
-  // header row, or a row whose path holds no node.
+  // header row, a row whose path holds no node, or a value the player did not keep.
   bool LastEditApplied() const { return lastEditApplied_; }
+  // The outcome of the last save.
+  const SaveResult& LastSave() const { return lastSave_; }
+  // The section names listed in 组合框1, in its order (a search lists some of affixIds).
+  const std::vector<std::string>& PickerSections() const { return pickerSections_; }
+  // Undo history, the unsaved marker and the status line after the document was changed from
+  // outside the handlers (the CLI's set): `root` is the node whose subtree `edit` changes.
+  bool RecordEdit(int32_t root, const std::function<bool()>& edit);
 
  private:
+  std::string Text(::Text text) const { return UiText(text, language_); }
+  std::string Format(::Text text, const std::vector<std::string>& arguments) const;
+  void ShowMessage(ui::MessageKind kind, ::Text title, const std::string& text);
+  // Asks with the given answers; returns the index of the answer (the last one on cancel).
+  int Ask(ui::MessageKind kind, ::Text title, const std::string& text,
+          const std::vector<::Text>& answers);
+
+  void ListCharacters();
+  void LoadSelected(int selection);
+  void AfterDocumentChanged();  // marker, grids
+  void RefreshTitle();
+  void RefreshSlotRows();
+  void SetStatus(const std::string& text);
+  void ApplyLanguage();
+  void MarkSaved();
+  std::string DescribeDamage(const Damage& damage) const;
+  std::string CharacterName() const;
+  // Saves with the player's consent asked where it is needed; tells the player the outcome.
+  bool SaveAsking();
+  // With unsaved edits, asks save / don't save / cancel: true when the caller may go on.
+  bool ResolveUnsavedEdits();
+  std::string SlotName(int32_t item) const;
+  void FillPicker(const AffixPickerControls& controls, const std::string& query);
+
   AppPaths paths_;
+  ui::Dialogs& dialogs_;
+  ui::Settings& settings_;
+  Language language_ = Language::kSimplifiedChinese;
   MainWindowControls main_;
   bool lastEditApplied_ = false;
+  int openIndex_ = -1;  // the list index of the character that is open
+  SaveResult lastSave_;
+  EditHistory history_;
+  // The history position of the document the file holds; kUnreachable once no undo or redo can
+  // bring that document back.
+  static constexpr size_t kUnreachable = static_cast<size_t>(-1);
+  size_t savedPosition_ = 0;
+  std::vector<std::string> pickerSections_;
   // Declared in start-up order; members are destroyed in reverse, so the destructor resets
   // them explicitly in start-up order.
   std::unique_ptr<SaveEditor> saveEditor_;

@@ -3,11 +3,13 @@
 // equipped item in the affix grid, edits of their values, and inserting a new affix.
 //
 // Showing, editing and inserting all address the same item: N, the item data ("ID") of the
-// selected slot.
+// selected slot. The rows on screen belong to one load of one character: a commit reaches a row
+// only while that same document is open.
 #include <cstdint>
 #include <string>
 
 #include "app/save_editor.h"
+#include "app/texts.h"
 
 class JsonDocument;
 
@@ -34,15 +36,22 @@ std::string AffixValuePath(int32_t item, int32_t k);
 class EquipmentView {
  public:
   bool initialised = false;
+  // Whether data_.ini was there when the slots were listed.
+  bool slotsFound = false;
 
   // Affix grid header and the slot list from <dataFolder>/data_.ini; only the first time.
-  void SetUp(ui::Grid& affixGrid, ui::ListBox& slotList, const std::string& dataFolder);
+  void SetUp(ui::Grid& affixGrid, ui::ListBox& slotList, const std::string& dataFolder,
+             Language language = Language::kSimplifiedChinese);
   // One row per rolled affix of item N: catalogue name (the raw id when unknown) and the value
-  // of its first parameter, both as stored. No rows when MagicEffects has fewer than two members.
+  // of its first parameter, as a cell shows it. No rows when MagicEffects has fewer than two
+  // members. Linear in the size of the document. `load` identifies the document's load
+  // (SaveEditor::loadCount): the rows belong to it.
   void ShowAffixes(ui::Grid& grid, int32_t item, const JsonDocument& document,
-                   const SaveEditor& editor) const;
-  // Deletes every row below the header.
-  static void ClearRows(ui::Grid& grid);
+                   const SaveEditor& editor, int load = 0);
+  // Deletes every row below the header; the rows then belong to no load.
+  void ClearRows(ui::Grid& grid);
+  // The item whose affixes the rows show, and whether they were built from load `load` of item N.
+  bool RowsShow(int32_t item, int load) const { return shownItem_ == item && shownLoad_ == load; }
   // Sets the value of grid row `row` (affix row - 1) of item N, type decided from the text.
   // False when the row has no affix or the path no node.
   bool CommitValue(int32_t item, int row, const std::string& text, JsonDocument& document) const;
@@ -50,4 +59,8 @@ class EquipmentView {
   // "name / 100" to the grid. False, the document unchanged, when nothing was inserted.
   bool InsertAffix(const std::string& section, int32_t item, ui::Grid& grid,
                    JsonDocument& document, const SaveEditor& editor) const;
+
+ private:
+  int32_t shownItem_ = -1;
+  int shownLoad_ = -1;
 };

@@ -39,16 +39,23 @@ std::vector<std::string> ProtonSaveFolders(const std::string& steamLibrary) {
   return folders;
 }
 
-std::string DiscoverSaves(const SaveSearch& search, std::vector<std::string>& found) {
+std::string DiscoverSaves(const SaveSearch& search, std::vector<std::string>& found,
+                          std::vector<std::string>* searched) {
+  std::vector<std::string> looked;
+  if (!searched) searched = &looked;
+  searched->clear();
   std::string folder = ProgramSaveFolder(search.programFolder);
+  searched->push_back(folder);
   if (platform::FindFiles(folder, kPattern, true, found) > 0) return folder;
   folder = ProfileSaveFolder(search.desktopFolder);
+  searched->push_back(folder);
   if (platform::FindFiles(folder, kPattern, true, found) > 0) return folder;
   // Under Proton the game writes inside its Wine prefix; the list stays at location 2 when no
   // prefix holds a save.
   std::vector<std::string> proton;
   for (const std::string& library : search.steamLibraries) {
     for (const std::string& candidate : ProtonSaveFolders(library)) {
+      searched->push_back(candidate);
       if (platform::FindFiles(candidate, kPattern, true, proton) > 0) {
         found = std::move(proton);
         return candidate;

@@ -24,4 +24,6 @@ std::vector<std::string> ProtonSaveFolders(const std::string& steamLibrary);
 // Searches for "*.json": location 1; when it lists nothing, location 2; when that lists nothing
 // too, the Proton save folders, the first that lists a file. Fills `found` with the full paths
 // and returns the folder taken (with a trailing separator): location 2 when nothing is found.
-std::string DiscoverSaves(const SaveSearch& search, std::vector<std::string>& found);
+// *searched (when given) gets every folder looked in, in order.
+std::string DiscoverSaves(const SaveSearch& search, std::vector<std::string>& found,
+                          std::vector<std::string>* searched = nullptr);

@@ -1,6 +1,8 @@
 #include "app/save_editor.h"
 
-#include "app/character_file.h"
+#include <algorithm>
+#include <map>
+
 #include "app/save_discovery.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
@@ -15,30 +17,61 @@ std::string ListText(const std::string& path) {
   return platform::Utf8ToGbk(platform::FileBaseName(path, false));
 }
 
-void SetError(std::string* error, const std::string& text) {
-  if (error) *error = text;
+std::vector<std::string> Ordered(std::vector<std::string> files, ListOrder order) {
+  if (order == ListOrder::kName) {
+    std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+      return platform::FileBaseName(a, true) < platform::FileBaseName(b, true);
+    });
+  } else if (order == ListOrder::kLastPlayed) {
+    std::map<std::string, int64_t> modified;
+    for (const std::string& file : files) {
+      const std::optional<platform::FileStatus> status = platform::StatusOf(file);
+      modified[file] = status ? status->modified : 0;
+    }
+    std::stable_sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
+      return modified[a] > modified[b];
+    });
+  }
+  return files;
 }
 
 }  // namespace
 
-void SaveEditor::DiscoverSaves(ui::ListBox& list, const SaveSearch& search) {
-  saveFolder = ::DiscoverSaves(search, listedFiles_);
-  FillList(list);
+void SaveEditor::DiscoverSaves(ui::ListBox& list, const SaveSearch& search, ListOrder order) {
+  std::vector<std::string> files;
+  saveFolder = ::DiscoverSaves(search, files, &searchedFolders);
+  FillList(list, std::move(files), order);
 }
 
-void SaveEditor::ListFolder(ui::ListBox& list, const std::string& folder) {
+void SaveEditor::ListFolder(ui::ListBox& list, const std::string& folder, ListOrder order) {
   saveFolder = platform::WithTrailingSeparator(folder);
-  platform::FindFiles(saveFolder, "*.json", true, listedFiles_);
-  FillList(list);
+  searchedFolders = {saveFolder};
+  std::vector<std::string> files;
+  platform::FindFiles(saveFolder, "*.json", true, files);
+  FillList(list, std::move(files), order);
 }
 
-void SaveEditor::FillList(ui::ListBox& list) {
+void SaveEditor::Reorder(ui::ListBox& list, ListOrder order) {
+  list.Clear();
+  listedFiles_.clear();
+  FillList(list, foundFiles_, order);
+}
+
+void SaveEditor::FillList(ui::ListBox& list, std::vector<std::string> files, ListOrder order) {
+  foundFiles_ = files;
+  files = Ordered(std::move(files), order);
   // The list is not cleared: entries are added after whatever it holds.
-  int first = list.ItemCount();
-  std::vector<std::string> files = std::move(listedFiles_);
+  const int first = list.ItemCount();
   listedFiles_.assign(static_cast<size_t>(first), std::string());
+  // The window shows each file's real name; a name that two files share without their
+  // extensions (Hero.json, Hero.JSON) is shown whole.
+  std::map<std::string, int> baseNames;
+  for (const std::string& file : files) ++baseNames[platform::FileBaseName(file, false)];
   for (size_t i = 0; i < files.size(); ++i) {
-    list.InsertItem(first + static_cast<int>(i), ListText(files[i]));
+    const int index = first + static_cast<int>(i);
+    const std::string base = platform::FileBaseName(files[i], false);
+    list.InsertItem(index, ListText(files[i]));
+    list.SetItemShownName(index, baseNames[base] > 1 ? platform::FileBaseName(files[i], true) : base);
     listedFiles_.push_back(files[i]);
   }
 }
@@ -53,30 +86,29 @@ std::string SaveEditor::CharacterPath(const std::string& name, int listIndex) co
   return saveFolder + platform::GbkToUtf8(name) + ".json";
 }
 
-void SaveEditor::Load(const std::string& name, JsonDocument& document, int listIndex) {
-  characterLoaded = true;
-  std::string text = LoadCharacterText(CharacterPath(name, listIndex));
-  document.Clear();
-  document.ParseText(text);
+int SaveEditor::ListIndexOf(const std::string& path) const {
+  for (size_t i = 0; i < listedFiles_.size(); ++i)
+    if (listedFiles_[i] == path) return static_cast<int>(i);
+  return -1;
 }
 
-bool SaveEditor::Save(const ui::ListBox& list, const JsonDocument& document, std::string* error) {
-  if (!characterLoaded) {
-    SetError(error, "no character is loaded; nothing was written");
-    return false;
-  }
-  int selection = list.CurrentSelection();
-  if (selection < 0) {
-    // Without an entry there is no file name: saveFolder + ".json" would be written.
-    SetError(error, "no character is selected; nothing was written");
-    return false;
-  }
-  return SaveCharacterFile(CharacterPath(list.ItemText(selection), selection), document, error);
+const LoadedCharacter& SaveEditor::Load(const std::string& name, JsonDocument& document,
+                                        int listIndex) {
+  characterLoaded = true;
+  ++loadCount;
+  loaded = LoadCharacter(CharacterPath(name, listIndex), document);
+  return loaded;
+}
+
+SaveResult SaveEditor::Save(const JsonDocument& document, SaveConsent consent) {
+  if (!characterLoaded || loaded.path.empty()) return {SaveOutcome::kNoCharacter, {}, {}};
+  return SaveCharacter(document, loaded, consent);
 }
 
 void SaveEditor::LoadCatalogue(const std::string& dataFolder) {
-  std::string path = platform::WithTrailingSeparator(dataFolder) + "data.ini";
-  if (platform::FileExists(path)) affixCatalogue.LoadFile(path);
+  cataloguePath = platform::WithTrailingSeparator(dataFolder) + "data.ini";
+  catalogueFound = platform::FileExists(cataloguePath);
+  if (catalogueFound) affixCatalogue.LoadFile(cataloguePath);
 }
 
 int32_t SaveEditor::ListAffixes(std::vector<std::string>& ids,

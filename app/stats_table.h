@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
+
 class JsonDocument;
 
 namespace ui {
@@ -17,11 +19,19 @@ class StatsTable {
   std::vector<std::string> statPaths;
 
   // Header and the nine labels; only the first time.
-  void SetUpGrid(ui::Grid& grid);
+  void SetUpGrid(ui::Grid& grid, Language language = Language::kSimplifiedChinese);
+  // Writes the header and the labels again in `language`.
+  static void Relabel(ui::Grid& grid, Language language);
   // Appends the nine paths in row order.
   void AppendPaths();
-  // Writes each statistic as stored (a string escaped, without quotes) into column 1.
+  // Writes each statistic into column 1 as a cell shows it (a string as the player reads it).
   void Fill(ui::Grid& grid, const JsonDocument& document) const;
+  // The path of data row `row`; empty for the header row and rows past the ninth.
+  std::string PathOf(int row) const;
+  // The label of data row `row` in `language` (GBK); empty when there is no such row.
+  static std::string LabelOf(int row, Language language);
+  // The data row of `path`, or 0 when it is not a statistic.
+  int RowOf(const std::string& path) const;
   // Sets the value of data row `row` from the typed text, the type decided anew from the text
   // (a string stays a string). False when the row has no path or the path no node.
   bool Commit(int row, const std::string& text, JsonDocument& document) const;

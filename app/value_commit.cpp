@@ -1,11 +1,74 @@
 #include "app/value_commit.h"
 
-#include "json/json_document.h"
+#include <cctype>
 
-bool CommitCellValue(JsonDocument& document, std::string_view path, const std::string& text) {
+#include "app/cell_text.h"
+#include "json/json_document.h"
+#include "json/json_text.h"
+
+namespace {
+
+// The text as the setter's type detection reads it: ASCII spaces dropped, letters lowered.
+std::string Normalised(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ') continue;
+    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+// Whether a JSON number lies outside 0 .. 2,147,483,647 (fractions are left to the game).
+bool OutsideStoredRange(std::string_view number) {
+  if (!number.empty() && number[0] == '-') {
+    for (char c : number.substr(1))
+      if (c >= '1' && c <= '9') return true;  // any non-zero digit: below 0
+    return false;
+  }
+  const size_t end = number.find_first_of(".eE");
+  std::string_view whole = number.substr(0, end);
+  while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+  constexpr std::string_view kLargest = "2147483647";
+  if (whole.size() != kLargest.size()) return whole.size() > kLargest.size();
+  if (whole > kLargest) return true;
+  // An exponent moves the point: 1E+10 is past the range whatever its digits.
+  if (end != std::string_view::npos && (number[end] == 'e' || number[end] == 'E')) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string CellValue(const JsonDocument& document, std::string_view path, int32_t* nodeIndex,
+                      int32_t* type) {
+  int32_t k = 0;
+  int32_t nodeType = 0;
+  std::string value = document.GetValue(path, {}, &nodeType, false, &k);
+  if (nodeIndex) *nodeIndex = k;
+  if (type) *type = nodeType;
+  return nodeType == kString ? CellTextOf(value) : value;
+}
+
+bool CommitCellValue(JsonDocument& document, std::string_view path, const std::string& text,
+                     bool* changed) {
+  if (changed) *changed = false;
   int32_t node = 0;
-  std::string shown = document.GetValue(path, {}, nullptr, false, &node);
+  const std::string shown = CellValue(document, path, &node);
   if (node == 0) return false;
   if (shown == text) return true;
-  return document.SetValue(path, {}, text);
+  // Escaped here, once; the setter stores the text as given (escape flags 0) and still detects
+  // the type from it.
+  document.SetValue(path, node, StoredTextOf(text), {}, 0);
+  if (changed) *changed = true;
+  return true;
+}
+
+ValueHint StatValueHint(const JsonDocument& document, std::string_view path,
+                        std::string_view text) {
+  int32_t type = 0;
+  int32_t node = 0;
+  document.GetValue(path, {}, &type, false, &node);
+  if (node == 0 || type != kNumber) return ValueHint::kNone;
+  const std::string normalised = Normalised(text);
+  if (!IsJsonNumber(normalised)) return ValueHint::kNotANumber;
+  return OutsideStoredRange(normalised) ? ValueHint::kOutOfRange : ValueHint::kNone;
 }

@@ -1,12 +1,30 @@
 #pragma once
-// Writing an edited grid cell back into the character.
+// Grid cells and the values behind them: what a cell shows, writing an edited cell back, and the
+// hints a stat edit may deserve before it is stored.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 class JsonDocument;
 
-// SetValue of `text` at `path` (type detected, default escaping). A cell shows the stored value
-// text, a string in its escaped form; committing that same text unchanged would escape it a second
-// time (\" becoming \\\") or turn a null or a container into a string, so an unchanged cell leaves
-// the document as it is. False when the path names no node.
-bool CommitCellValue(JsonDocument& document, std::string_view path, const std::string& text);
+// The text a cell shows for the node at `path`: a string as the player reads it (cell_text.h),
+// any other value as stored. Empty when the path names no node; *nodeIndex gets the node (0 none)
+// and *type its type.
+std::string CellValue(const JsonDocument& document, std::string_view path,
+                      int32_t* nodeIndex = nullptr, int32_t* type = nullptr);
+
+// SetValue of the typed `text` at `path`: the type detected from the text (a string stays a
+// string), a string escaped exactly once (StoredTextOf). A text equal to what the cell shows
+// leaves the document as it is (re-setting it would turn a null or a container into text).
+// False when the path names no node; *changed says whether the document changed.
+bool CommitCellValue(JsonDocument& document, std::string_view path, const std::string& text,
+                     bool* changed = nullptr);
+
+enum class ValueHint {
+  kNone,
+  kNotANumber,  // the value holds a number and the text would be stored as text
+  kOutOfRange,  // a number the game does not store: below 0 or above 2,147,483,647
+};
+
+// What a stat edit deserves before it is stored: the value at `path` now, and the typed text.
+ValueHint StatValueHint(const JsonDocument& document, std::string_view path, std::string_view text);

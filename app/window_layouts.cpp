@@ -4,6 +4,10 @@
 
 namespace {
 
+using ui::ControlLayout;
+using ui::ControlType;
+using ui::WindowLayout;
+
 // The layouts are written as UTF-8 here and become GBK once, at first use.
 std::string Gbk(const char* utf8) { return platform::Utf8ToGbk(utf8); }
 
@@ -27,6 +31,7 @@ ControlLayout OnPage(ControlLayout c, const char* tabControl, int page) {
 }
 
 WindowLayout MakeSaveEditorWindow() {
+  using namespace control;
   WindowLayout w;
   w.name = "SaveEditorWindow";
   w.title = Gbk("简单修改工具");
@@ -35,33 +40,64 @@ WindowLayout MakeSaveEditorWindow() {
   w.width = 521;
   w.height = 463;
 
-  ControlLayout characters = Control("列表框1", ControlType::kListBox, 0, 0, 128, 440);
-  characters.font = FontLayout{700, 14, FontCharset::kGb2312};
+  ControlLayout characters = Control(kCharacterList, ControlType::kListBox, 0, 0, 128, 440);
+  characters.font = ui::FontLayout{700, 14, ui::FontCharset::kGb2312};
   w.controls.push_back(characters);
+  // Over the empty list when no character was found: where the editor looked, and a way out.
+  ControlLayout notice = Control(kNotice, ControlType::kLabel, 4, 4, 120, 340);
+  notice.visible = false;
+  notice.wordWrap = true;
+  w.controls.push_back(notice);
+  ControlLayout choose =
+      Control(kChooseFolderButton, ControlType::kButton, 4, 350, 120, 30, "选择文件夹…");
+  choose.visible = false;
+  w.controls.push_back(choose);
 
-  ControlLayout tabs = Control("选择夹1", ControlType::kTabControl, 129, 0, 383, 392);
+  ControlLayout tabs = Control(kTabs, ControlType::kTabControl, 129, 0, 383, 392);
   tabs.pages = {Gbk("人物属性"), Gbk("装备属性")};
   w.controls.push_back(tabs);
 
   // Wider than its page (462 against 383): the page clips it.
-  w.controls.push_back(OnPage(Control("人物属性", ControlType::kGrid, 1, 25, 462, 359), "选择夹1", 0));
-  w.controls.push_back(OnPage(Control("装备列表", ControlType::kListBox, 1, 24, 174, 328), "选择夹1", 1));
-  w.controls.push_back(OnPage(Control("装备属性", ControlType::kGrid, 175, 25, 200, 359), "选择夹1", 1));
+  ControlLayout stats = OnPage(Control(kStatsGrid, ControlType::kGrid, 1, 25, 462, 359), kTabs, 0);
+  stats.columnWidths = {150};
+  w.controls.push_back(stats);
+  w.controls.push_back(OnPage(Control(kSlotList, ControlType::kListBox, 1, 24, 174, 328), kTabs, 1));
+  ControlLayout affixes = OnPage(Control(kAffixGrid, ControlType::kGrid, 175, 25, 200, 359), kTabs, 1);
+  affixes.columnWidths = {110};
+  w.controls.push_back(affixes);
   w.controls.push_back(
-      OnPage(Control("按钮2", ControlType::kButton, 7, 357, 168, 32, "插入属性"), "选择夹1", 1));
-  w.controls.push_back(Control("按钮1", ControlType::kButton, 128, 394, 383, 40, "保存数据"));
+      OnPage(Control(kInsertAffixButton, ControlType::kButton, 7, 357, 168, 32, "插入属性"), kTabs, 1));
+  w.controls.push_back(Control(kSaveButton, ControlType::kButton, 128, 394, 383, 40, "保存数据"));
+
+  // Beside the page tabs, on the strip the two tabs leave free.
+  w.controls.push_back(Control(kReviewButton, ControlType::kButton, 318, 1, 94, 22, "查看修改"));
+  w.controls.push_back(Control(kRestoreButton, ControlType::kButton, 416, 1, 94, 22, "恢复备份"));
+  // The strip under the list and the save button.
+  w.controls.push_back(Control(kListOrder, ControlType::kComboBox, 0, 441, 128, 22));
+  w.controls.push_back(Control(kStatusLine, ControlType::kLabel, 132, 441, 300, 22));
+  w.controls.push_back(Control(kLanguages, ControlType::kComboBox, 436, 441, 85, 22));
+
+  w.shortcuts = {{"Ctrl+S", command::kSave},
+                 {"Ctrl+Z", command::kUndo},
+                 {"Ctrl+Y", command::kRedo},
+                 {"Ctrl+Shift+Z", command::kRedo}};
   return w;
 }
 
 WindowLayout MakeAffixPickerWindow() {
+  using namespace control;
   WindowLayout w;
   w.name = "AffixPickerWindow";
   w.left = 50;
   w.top = 50;
   w.width = 205;
   w.height = 135;
-  w.controls.push_back(Control("组合框1", ControlType::kComboBox, 8, 8, 184, 20));
-  w.controls.push_back(Control("按钮1", ControlType::kButton, 40, 56, 120, 32, "插入"));
+  // The search field first, so that typing starts there; the combo box keeps its place.
+  ControlLayout search = Control(kSearch, ControlType::kTextField, 8, 32, 184, 20);
+  search.caption = Gbk("搜索：名称、拼音或 ID");
+  w.controls.push_back(search);
+  w.controls.push_back(Control(kAffixList, ControlType::kComboBox, 8, 8, 184, 20));
+  w.controls.push_back(Control(kInsertButton, ControlType::kButton, 40, 56, 120, 32, "插入"));
   return w;
 }
 
@@ -77,9 +113,4 @@ const WindowLayout& AffixPickerWindowLayout() {
   return layout;
 }
 
-const ControlLayout* FindControl(const WindowLayout& window, const std::string& name) {
-  for (const ControlLayout& c : window.controls) {
-    if (c.name == name) return &c;
-  }
-  return nullptr;
-}
+std::string ControlName(const char* utf8Name) { return Gbk(utf8Name); }

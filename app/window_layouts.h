@@ -1,54 +1,44 @@
 #pragma once
-// The editor's two windows as plain data: titles, positions, sizes and every control with its
-// container, geometry and caption. A toolkit builds the real windows from this; nothing here knows
-// one. Texts are GBK, like every other text of the program.
-//
-// Positions and sizes are pixels. A control's position is relative to its container: the window,
-// or the tab control (not the page) for controls on a tab page.
-#include <optional>
+// The editor's two windows as data (platform/window_layout.h): the controls the game's players
+// know, at their places, and around them what the editor adds (status line, backups, review,
+// the list's order, the language, the picker's search field).
 #include <string>
-#include <vector>
 
-enum class ControlType { kListBox, kComboBox, kTabControl, kGrid, kButton };
+#include "platform/window_layout.h"
 
-// The character sets a font can ask for (the values Windows gives them).
-enum class FontCharset : int { kDefault = 1, kGb2312 = 134 };
-
-// A font that differs from the window's: the face is always the default one.
-struct FontLayout {
-  int weight = 400;  // 400 normal, 700 bold
-  int height = 0;    // character height in pixels; 0 = the default size
-  FontCharset charset = FontCharset::kDefault;
-};
-
-struct ControlLayout {
-  std::string name;  // the control's name, e.g. "列表框1"
-  ControlType type = ControlType::kButton;
-  std::string container;  // empty: the window; otherwise the name of a tab control
-  int page = -1;          // the page of that tab control (0-based); -1 on the window
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  std::string caption;             // buttons
-  std::vector<std::string> pages;  // tab controls: the page captions, in order
-  std::optional<FontLayout> font;  // absent: the window's font
-};
-
-struct WindowLayout {
-  std::string name;   // "SaveEditorWindow"
-  std::string title;  // may be empty
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<ControlLayout> controls;  // in creation order; a tab control before its pages' controls
-};
-
-// The main window, "简单修改工具".
-const WindowLayout& SaveEditorWindowLayout();
+// The main window, "简单修改工具", 521 x 463.
+const ui::WindowLayout& SaveEditorWindowLayout();
 // The affix picker, opened by "插入属性".
-const WindowLayout& AffixPickerWindowLayout();
+const ui::WindowLayout& AffixPickerWindowLayout();
 
-// The control named `name` (GBK) of `window`, or nullptr.
-const ControlLayout* FindControl(const WindowLayout& window, const std::string& name);
+// The names of the controls (UTF-8 here; the layouts hold them as GBK: ControlName gives that).
+namespace control {
+inline constexpr const char* kCharacterList = "列表框1";
+inline constexpr const char* kTabs = "选择夹1";
+inline constexpr const char* kStatsGrid = "人物属性";
+inline constexpr const char* kSlotList = "装备列表";
+inline constexpr const char* kAffixGrid = "装备属性";
+inline constexpr const char* kInsertAffixButton = "按钮2";
+inline constexpr const char* kSaveButton = "按钮1";
+inline constexpr const char* kReviewButton = "查看修改";
+inline constexpr const char* kRestoreButton = "恢复备份";
+inline constexpr const char* kStatusLine = "状态栏";
+inline constexpr const char* kNotice = "存档提示";
+inline constexpr const char* kChooseFolderButton = "选择文件夹";
+inline constexpr const char* kListOrder = "列表顺序";
+inline constexpr const char* kLanguages = "界面语言";
+// The picker's.
+inline constexpr const char* kAffixList = "组合框1";
+inline constexpr const char* kInsertButton = "按钮1";
+inline constexpr const char* kSearch = "搜索框";
+}  // namespace control
+
+// A control name above as the layouts hold it (GBK).
+std::string ControlName(const char* utf8Name);
+
+// The commands of the main window's shortcuts.
+namespace command {
+inline constexpr const char* kSave = "save";
+inline constexpr const char* kUndo = "undo";
+inline constexpr const char* kRedo = "redo";
+}  // namespace command

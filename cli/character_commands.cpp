@@ -1,7 +1,6 @@
 // fendra-cli list | stats | set | slots | catalogue | affixes | set-affix | add-affix.
 //
-// They run the editor itself: an EditorApplication driven through in-memory controls, so a
-// command selects, types and clicks where the user of the window would.
+// They run the editor itself (CharacterSession): the window's handlers on in-memory controls.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -10,305 +9,306 @@
 #include <string>
 #include <vector>
 
+#include "app/affix_search.h"
 #include "app/character_file.h"
-#include "app/editor_application.h"
-#include "app/save_editor.h"
-#include "cli/cli_common.h"
+#include "app/equipment_view.h"
+#include "app/stats_table.h"
+#include "app/value_commit.h"
+#include "app/window_layouts.h"
+#include "cli/character_commands.h"
+#include "cli/character_session.h"
 #include "json/json_document.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/memory_ui.h"
 
 namespace cli {
+
+CLI::App* CharacterCommand::AddCommand(CLI::App& app, const std::string& name,
+                                       const std::string& description) {
+  CLI::App* command = app.add_subcommand(name, description);
+  // --saves and --data belong to the top level; they may also follow the command.
+  command->fallthrough();
+  command->add_flag("--raw", raw_, "no UTF-8 <-> GBK conversion");
+  return command;
+}
+
+void CharacterCommand::AddForce(CLI::App* command, const std::string& description) {
+  command->add_flag("--force", force_, description);
+}
+
+SessionOptions CharacterCommand::Options() const { return {globals_, raw_, force_}; }
+
 namespace {
-
-// What every character command takes.
-struct Options {
-  std::string saves;
-  std::string data;
-  CLI::Option* savesOption = nullptr;
-  CLI::Option* dataOption = nullptr;
-  bool raw = false;
-};
-
-// The main window, without a window.
-class Session {
- public:
-  explicit Session(const Options& options) : raw_(options.raw), app_(PathsOf(options)) {
-    characters_.onSelected = [this] { app_.OnCharacterSelected(); };
-    slots_.onSelected = [this] { app_.OnSlotSelected(); };
-    stats_.onEditFinished = [this] { app_.OnStatsCellEdited(); };
-    affixes_.onEditFinished = [this] { app_.OnAffixCellEdited(); };
-    app_.OnMainWindowCreated({&characters_, &stats_, &slots_, &affixes_});
-  }
-
-  EditorApplication& app() { return app_; }
-  ui::MemoryListBox& characters() { return characters_; }
-  ui::MemoryListBox& slots() { return slots_; }
-  ui::MemoryGrid& stats() { return stats_; }
-  ui::MemoryGrid& affixes() { return affixes_; }
-  std::string ToEngine(const std::string& text) const { return cli::ToEngine(text, raw_); }
-  std::string ToTerminal(const std::string& text) const { return cli::ToTerminal(text, raw_); }
-
-  // Selects the character NAME in the list (loading it). Outside input must not choose another
-  // path: a NAME with a separator, "." or "..", or one that is not a listed file of the
-  // character folder, is refused.
-  void SelectCharacter(const std::string& name) {
-    const std::string& folder = app_.saveEditor().saveFolder;
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-      throw Exit(kExitUsage, "'" + name + "' is not a character name");
-    // The names `list` prints: the listed files' base names.
-    const std::vector<std::string>& listed = app_.saveEditor().ListedFiles();
-    for (size_t i = 0; i < listed.size(); ++i) {
-      if (!listed[i].empty() && platform::FileBaseName(listed[i]) == name) {
-        // The window would load a file too large to read as an empty character; here it is
-        // refused, with the reason.
-        std::string error;
-        if (!CharacterFileFits(listed[i], &error)) throw Exit(kExitUsage, error);
-        characters_.Select(static_cast<int>(i));
-        return;
-      }
-    }
-    throw Exit(kExitUsage, "no character '" + name + "' in " + folder);
-  }
-
-  // Selects the slot of equipped item ITEM; an item that data_.ini names no slot for gets an
-  // entry of its own, as if the list had one.
-  void SelectItem(int32_t item) {
-    for (int i = 0; i < slots_.ItemCount(); ++i) {
-      if (slots_.ItemData(i) == item) {
-        slots_.Select(i);
-        return;
-      }
-    }
-    slots_.InsertItem(slots_.ItemCount(), std::to_string(item), item);
-    slots_.Select(slots_.ItemCount() - 1);
-  }
-
-  // "保存数据"; a failure says why and writes nothing.
-  void Save() {
-    std::string error;
-    if (!app_.OnSaveClicked(&error)) throw Exit(kExitUsage, error);
-  }
-
-  // label<TAB>value for grid rows 1 and up.
-  std::string Rows(const ui::Grid& grid) const {
-    std::string out;
-    for (int r = 1; r < grid.RowCount(); ++r) out += RowLine(grid, r);
-    return out;
-  }
-  std::string RowLine(const ui::Grid& grid, int row) const {
-    return ToTerminal(grid.CellText(row, 0)) + '\t' + ToTerminal(grid.CellText(row, 1)) + '\n';
-  }
-
- private:
-  static AppPaths PathsOf(const Options& options) {
-    AppPaths paths;
-    if (options.savesOption->count() > 0) paths.characterFolder = options.saves;
-    if (options.dataOption->count() > 0) paths.dataFolder = options.data;
-    return paths;
-  }
-
-  bool raw_;
-  ui::MemoryListBox characters_;
-  ui::MemoryGrid stats_;
-  ui::MemoryListBox slots_;
-  ui::MemoryGrid affixes_;
-  EditorApplication app_;
-};
 
 // The INI format ends lines at CR LF only: a file with bare LF line ends is one long line and
 // yields nothing, which would otherwise look like an empty file.
-void WarnOnLoneLineFeeds(const Options& options, const std::string& fileName) {
-  std::string folder = options.dataOption->count() > 0 ? options.data : platform::ProgramFolder();
-  std::string path = platform::WithTrailingSeparator(folder) + fileName;
+void WarnOnLoneLineFeeds(const GlobalOptions& globals, const std::string& fileName) {
+  const std::string folder = globals.data ? *globals.data : platform::ProgramFolder();
+  const std::string path = platform::WithTrailingSeparator(folder) + fileName;
   std::optional<std::string> bytes = platform::ReadWholeFile(path);
   if (!bytes) return;
   for (size_t i = 0; i < bytes->size(); ++i) {
     if ((*bytes)[i] == '\n' && (i == 0 || (*bytes)[i - 1] != '\r')) {
-      std::fprintf(stderr,
-                   "fendra-cli: warning: %s has line ends of LF alone; INI lines end in CR LF, "
-                   "so its content is read as one line\n",
-                   path.c_str());
+      Warn(path + " has line ends of LF alone; INI lines end in CR LF, so its content is read as "
+                  "one line");
       return;
     }
   }
 }
 
-CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& description,
-                     Options& options) {
-  CLI::App* command = app.add_subcommand(name, description);
-  options.savesOption =
-      command->add_option("--saves", options.saves, "character folder (instead of discovery)");
-  options.dataOption =
-      command->add_option("--data", options.data, "folder of data.ini and data_.ini");
-  command->add_flag("--raw", options.raw, "no UTF-8 <-> GBK conversion");
-  return command;
-}
+class ListCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    return AddCommand(app, "list", "list the characters save discovery finds");
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    const std::vector<std::string>& listed = session.app().saveEditor().ListedFiles();
+    std::string out;
+    for (int i = 0; i < session.characters().ItemCount(); ++i) {
+      // The file's own base name, so that it can be given back as NAME.
+      out += raw_ ? session.characters().ItemText(i)
+                  : platform::FileBaseName(listed[static_cast<size_t>(i)]);
+      out += '\n';
+    }
+    WriteOut(out);
+    return kExitOk;
+  }
+};
+
+class StatsCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command = AddCommand(app, "stats", "the nine statistics of a character");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    return command;
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    WriteOut(session.Rows(session.stats()));
+    return kExitOk;
+  }
+
+ private:
+  std::string name_;
+};
+
+class SetCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command = AddCommand(app, "set", "set values by path and save the character");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    command->add_option("PATH VALUE", pairs_, "path and value, repeated")->required();
+    AddForce(command,
+             "replace an object or array, and save over a damaged save or one changed on disk");
+    return command;
+  }
+  int Execute() override {
+    if (pairs_.size() % 2 != 0) return Fail(kExitUsage, "set: every PATH needs a VALUE");
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    JsonDocument& document = session.app().document();
+    for (size_t i = 0; i < pairs_.size(); i += 2) {
+      const std::string& path = pairs_[i];
+      const std::string enginePath = ToEngine(path, raw_);
+      const std::string value = ToEngine(pairs_[i + 1], raw_);
+      int32_t type = 0;
+      int32_t node = 0;
+      document.GetValue(enginePath, {}, &type, false, &node);
+      if (node == 0) return Fail(kExitFailed, "no node at '" + path + "'; nothing was written");
+      if ((type == kObject || type == kArray) && !force_)
+        return Fail(kExitFailed, "'" + path + "' is " + (type == kObject ? "an object" : "an array") +
+                                     "; setting it would replace all it holds; nothing was written "
+                                     "(--force replaces it)");
+      // A stat gets the window's hints as warnings; the value is stored as typed.
+      const int row = session.app().statsTable().RowOf(enginePath);
+      const ValueHint hint = row > 0 ? StatValueHint(document, enginePath, value) : ValueHint::kNone;
+      if (hint == ValueHint::kNotANumber)
+        Warn(path + " holds a number, and \"" + pairs_[i + 1] + "\" is not one; it is stored as text");
+      else if (hint == ValueHint::kOutOfRange)
+        Warn(path + ": " + pairs_[i + 1] + " is outside what the game stores (0 to 2147483647)");
+      session.app().RecordEdit(node, [&] { return CommitCellValue(document, enginePath, value); });
+    }
+    return session.Save();
+  }
+
+ private:
+  std::string name_;
+  std::vector<std::string> pairs_;
+};
+
+class SlotsCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    return AddCommand(app, "slots", "the equipment slots of data_.ini");
+  }
+  int Execute() override {
+    WarnOnLoneLineFeeds(globals_, "data_.ini");
+    CharacterSession session(Options());
+    std::string out;
+    for (int i = 0; i < session.slots().ItemCount(); ++i)
+      out += std::to_string(session.slots().ItemData(i)) + '\t' +
+             session.ToTerminal(session.slots().ItemText(i)) + '\n';
+    WriteOut(out);
+    return kExitOk;
+  }
+};
+
+class CatalogueCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command = AddCommand(app, "catalogue", "the affixes of data.ini");
+    command->add_option("--find", find_, "only the affixes whose name, identifier or pinyin match");
+    return command;
+  }
+  int Execute() override {
+    WarnOnLoneLineFeeds(globals_, "data.ini");
+    CharacterSession session(Options());
+    // The picker's own list, searched as the picker's search field searches it.
+    session.window().OpenAffixPicker();
+    const AffixPickerControls& picker = session.window().pickerControls();
+    if (!find_.empty() && picker.search) {
+      picker.search->SetText(ToGbk(find_, raw_));
+      session.app().OnAffixSearchChanged(picker);
+    }
+    const std::vector<std::string>& sections = session.app().PickerSections();
+    std::string out;
+    for (int i = 0; i < picker.affixList->ItemCount(); ++i)
+      out += session.ToTerminal(sections[static_cast<size_t>(i)]) + '\t' +
+             session.ToTerminal(picker.affixList->ItemText(i)) + '\n';
+    WriteOut(out);
+    return kExitOk;
+  }
+
+ private:
+  std::string find_;
+};
+
+class AffixesCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command = AddCommand(app, "affixes", "the rolled affixes of an equipped item");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    command->add_option("ITEM", item_, "index in InventoryEquipped")
+        ->required()
+        ->check(CLI::NonNegativeNumber);
+    return command;
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    session.SelectItem(item_);
+    WriteOut(session.Rows(session.affixes()));
+    return kExitOk;
+  }
+
+ private:
+  std::string name_;
+  int32_t item_ = 0;
+};
+
+class SetAffixCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command =
+        AddCommand(app, "set-affix", "set the value of an affix row of an item and save");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    command->add_option("ITEM", item_, "index in InventoryEquipped")
+        ->required()
+        ->check(CLI::NonNegativeNumber);
+    command->add_option("ROW", row_, "affix row (1 = the first affix)")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    command->add_option("VALUE", value_, "the new value")->required();
+    AddForce(command, "save over a damaged save or one changed on disk");
+    return command;
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    session.SelectItem(item_);
+    if (row_ >= session.affixes().RowCount())
+      return Fail(kExitFailed, "item " + std::to_string(item_) + " has no affix row " +
+                                   std::to_string(row_) + "; nothing was written");
+    session.affixes().Edit(row_, 1, ToEngine(value_, raw_));
+    if (!session.app().LastEditApplied())
+      return Fail(kExitFailed, "affix row " + std::to_string(row_) +
+                                   " has no value to set; nothing was written");
+    return session.Save();
+  }
+
+ private:
+  std::string name_;
+  int32_t item_ = 0;
+  int32_t row_ = 0;
+  std::string value_;
+};
+
+class AddAffixCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command =
+        AddCommand(app, "add-affix", "insert a catalogue affix into an item and save");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    command->add_option("ITEM", item_, "index in InventoryEquipped")
+        ->required()
+        ->check(CLI::NonNegativeNumber);
+    command->add_option("SECTION", section_, "the affix's section in data.ini")->required();
+    AddForce(command, "save over a damaged save or one changed on disk");
+    return command;
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    session.SelectItem(item_);
+    session.window().OpenAffixPicker();
+    const AffixPickerControls& picker = session.window().pickerControls();
+    const std::vector<std::string>& sections = session.app().PickerSections();
+    const std::string wanted = ToGbk(section_, raw_);
+    int choice = -1;
+    for (size_t i = 0; i < sections.size() && choice < 0; ++i)
+      if (sections[i] == wanted) choice = static_cast<int>(i);
+    if (choice < 0) return Fail(kExitUsage, "no affix '" + section_ + "' in data.ini");
+    picker.affixList->SetCurrentSelection(choice);
+    if (!session.app().OnInsertClicked(picker))
+      return Fail(kExitFailed, "item " + std::to_string(item_) +
+                                   " takes no affix (no MagicEffects with two members and a "
+                                   "RolledAffixes array); nothing was written");
+    if (const int failed = session.Save()) return failed;
+    WriteOut(session.RowLine(session.affixes(), session.affixes().RowCount() - 1));
+    return kExitOk;
+  }
+
+ private:
+  std::string name_;
+  int32_t item_ = 0;
+  std::string section_;
+};
 
 }  // namespace
 
-void RegisterCharacterCommands(CLI::App& app, int& exitCode) {
-  {
-    auto options = std::make_shared<Options>();
-    CLI::App* command = AddCommand(app, "list", "list the characters save discovery finds", *options);
-    command->callback([options] {
-      Session session(*options);
-      const std::vector<std::string>& listed = session.app().saveEditor().ListedFiles();
-      std::string out;
-      for (int i = 0; i < session.characters().ItemCount(); ++i) {
-        // The file's own base name, so that it can be given back as NAME.
-        out += options->raw ? session.characters().ItemText(i)
-                            : platform::FileBaseName(listed[static_cast<size_t>(i)]);
-        out += '\n';
-      }
-      WriteOut(out);
-    });
-  }
-  {
-    auto options = std::make_shared<Options>();
-    auto name = std::make_shared<std::string>();
-    CLI::App* command = AddCommand(app, "stats", "the nine statistics of a character", *options);
-    command->add_option("NAME", *name, "the character (file base name)")->required();
-    command->callback([options, name] {
-      Session session(*options);
-      session.SelectCharacter(*name);
-      WriteOut(session.Rows(session.stats()));
-    });
-  }
-  {
-    auto options = std::make_shared<Options>();
-    auto name = std::make_shared<std::string>();
-    auto pairs = std::make_shared<std::vector<std::string>>();
-    CLI::App* command =
-        AddCommand(app, "set", "set values by path and save the character", *options);
-    command->add_option("NAME", *name, "the character (file base name)")->required();
-    command->add_option("PATH VALUE", *pairs, "path and value, repeated")->required();
-    command->callback([options, name, pairs] {
-      if (pairs->size() % 2 != 0) throw Exit(kExitUsage, "set: every PATH needs a VALUE");
-      Session session(*options);
-      session.SelectCharacter(*name);
-      for (size_t i = 0; i < pairs->size(); i += 2) {
-        if (!session.app().document().SetValue(session.ToEngine((*pairs)[i]), {},
-                                               session.ToEngine((*pairs)[i + 1])))
-          throw Exit(kExitFailed, "no node at '" + (*pairs)[i] + "'; nothing was written");
-      }
-      session.Save();
-    });
-  }
-  {
-    auto options = std::make_shared<Options>();
-    CLI::App* command = AddCommand(app, "slots", "the equipment slots of data_.ini", *options);
-    command->callback([options] {
-      WarnOnLoneLineFeeds(*options, "data_.ini");
-      Session session(*options);
-      std::string out;
-      for (int i = 0; i < session.slots().ItemCount(); ++i)
-        out += std::to_string(session.slots().ItemData(i)) + '\t' +
-               session.ToTerminal(session.slots().ItemText(i)) + '\n';
-      WriteOut(out);
-    });
-  }
-  {
-    auto options = std::make_shared<Options>();
-    CLI::App* command = AddCommand(app, "catalogue", "the affixes of data.ini", *options);
-    command->callback([options] {
-      WarnOnLoneLineFeeds(*options, "data.ini");
-      Session session(*options);
-      ui::MemoryComboBox affixList;
-      ui::MemoryWindow picker;
-      session.app().OnAffixPickerCreated({&affixList, &picker});
-      const std::vector<std::string>& ids = session.app().affixIds();
-      std::string out;
-      for (int i = 0; i < affixList.ItemCount(); ++i)
-        out += session.ToTerminal(ids[static_cast<size_t>(i)]) + '\t' +
-               session.ToTerminal(affixList.ItemText(i)) + '\n';
-      WriteOut(out);
-    });
-  }
-  {
-    auto options = std::make_shared<Options>();
-    auto name = std::make_shared<std::string>();
-    auto item = std::make_shared<int32_t>(0);
-    CLI::App* command = AddCommand(app, "affixes", "the rolled affixes of an equipped item", *options);
-    command->add_option("NAME", *name, "the character (file base name)")->required();
-    command->add_option("ITEM", *item, "index in InventoryEquipped")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
-    command->callback([options, name, item] {
-      Session session(*options);
-      session.SelectCharacter(*name);
-      session.SelectItem(*item);
-      WriteOut(session.Rows(session.affixes()));
-    });
-  }
-  {
-    auto options = std::make_shared<Options>();
-    auto name = std::make_shared<std::string>();
-    auto item = std::make_shared<int32_t>(0);
-    auto row = std::make_shared<int32_t>(0);
-    auto value = std::make_shared<std::string>();
-    CLI::App* command = AddCommand(
-        app, "set-affix", "set the value of an affix row of an item and save", *options);
-    command->add_option("NAME", *name, "the character (file base name)")->required();
-    command->add_option("ITEM", *item, "index in InventoryEquipped")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
-    command->add_option("ROW", *row, "affix row (1 = the first affix)")
-        ->required()
-        ->check(CLI::PositiveNumber);
-    command->add_option("VALUE", *value, "the new value")->required();
-    command->callback([options, name, item, row, value] {
-      Session session(*options);
-      session.SelectCharacter(*name);
-      session.SelectItem(*item);
-      if (*row >= session.affixes().RowCount())
-        throw Exit(kExitFailed, "item " + std::to_string(*item) + " has no affix row " +
-                                    std::to_string(*row) + "; nothing was written");
-      session.affixes().Edit(*row, 1, session.ToEngine(*value));
-      if (!session.app().LastEditApplied())
-        throw Exit(kExitFailed, "affix row " + std::to_string(*row) +
-                                    " has no value to set; nothing was written");
-      session.Save();
-    });
-  }
-  {
-    auto options = std::make_shared<Options>();
-    auto name = std::make_shared<std::string>();
-    auto item = std::make_shared<int32_t>(0);
-    auto section = std::make_shared<std::string>();
-    CLI::App* command = AddCommand(
-        app, "add-affix", "insert a catalogue affix into an item and save", *options);
-    command->add_option("NAME", *name, "the character (file base name)")->required();
-    command->add_option("ITEM", *item, "index in InventoryEquipped")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
-    command->add_option("SECTION", *section, "the affix's section in data.ini")->required();
-    command->callback([options, name, item, section] {
-      Session session(*options);
-      session.SelectCharacter(*name);
-      session.SelectItem(*item);
-      ui::MemoryComboBox affixList;
-      ui::MemoryWindow picker;
-      AffixPickerControls controls{&affixList, &picker};
-      session.app().OnAffixPickerCreated(controls);
-      const std::vector<std::string>& ids = session.app().affixIds();
-      std::string wanted = session.ToEngine(*section);
-      int choice = -1;
-      for (size_t i = 0; i < ids.size() && choice < 0; ++i)
-        if (ids[i] == wanted) choice = static_cast<int>(i);
-      if (choice < 0) throw Exit(kExitUsage, "no affix '" + *section + "' in data.ini");
-      affixList.SetCurrentSelection(choice);
-      if (!session.app().OnInsertClicked(controls))
-        throw Exit(kExitFailed, "item " + std::to_string(*item) +
-                                    " takes no affix (no MagicEffects with two members and a "
-                                    "RolledAffixes array); nothing was written");
-      session.Save();
-      WriteOut(session.RowLine(session.affixes(), session.affixes().RowCount() - 1));
-    });
-  }
-  (void)exitCode;
+std::vector<std::unique_ptr<Command>> CharacterCommands(const GlobalOptions& globals) {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<ListCommand>(globals));
+  commands.push_back(std::make_unique<StatsCommand>(globals));
+  commands.push_back(std::make_unique<SetCommand>(globals));
+  commands.push_back(std::make_unique<SlotsCommand>(globals));
+  commands.push_back(std::make_unique<CatalogueCommand>(globals));
+  commands.push_back(std::make_unique<AffixesCommand>(globals));
+  commands.push_back(std::make_unique<SetAffixCommand>(globals));
+  commands.push_back(std::make_unique<AddAffixCommand>(globals));
+  for (std::unique_ptr<Command>& command : BackupCommands(globals)) commands.push_back(std::move(command));
+  return commands;
 }
 
 }  // namespace cli

@@ -1,78 +1,148 @@
-// fendra-cli json: the group, and `json nodes` (the parser's view of a file).
+// fendra-cli json nodes | get | info | print: the parser's and the lookup's view of a file.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "cli/cli_common.h"
+#include "cli/command.h"
+#include "cli/json_edit_commands.h"
 #include "cli/json_output.h"
 #include "json/json_document.h"
 
 namespace cli {
-
 namespace {
 
-struct NodesOptions {
-  std::string file;
-  bool strict = false;
-  bool naming = false;
-  int64_t chunk = 0;
-  CLI::Option* chunkOption = nullptr;
-  bool finish = false;
-  bool raw = false;
+class NodesCommand : public Command {
+ public:
+  CLI::App* Register(CLI::App& json) override {
+    CLI::App* command =
+        json.add_subcommand("nodes", "parse FILE and print the node table and the parse state");
+    command->add_option("FILE", file_, "the JSON file (\"-\": standard input)")->required();
+    command->add_flag("--strict", strict_, "report syntax errors instead of repairing them");
+    command->add_flag("--naming", naming_, "top-level naming mode");
+    chunkOption_ = command->add_option("--chunk", chunk_, "feed the text in pieces of N bytes");
+    command->add_flag("--finish", finish_, "close what is still open after the last piece");
+    command->add_flag("--raw", raw_, "no UTF-8 <-> GBK conversion");
+    return command;
+  }
+
+  int Execute() override {
+    const bool chunked = chunkOption_->count() > 0;
+    if (chunked && chunk_ < 1) return Fail(kExitUsage, "--chunk must be at least 1");
+    std::string text;
+    std::string error;
+    if (!LoadJsonText(file_, raw_, text, &error)) return Fail(kExitUsage, error);
+    const std::optional<int32_t> naming = naming_ ? std::optional<int32_t>(1) : std::nullopt;
+
+    JsonDocument document;
+    if (!chunked) {
+      document.ParseBytes(text, strict_ ? 1 : 0, naming);
+    } else {
+      const size_t piece = static_cast<size_t>(chunk_);
+      const std::string_view all(text);
+      document.ParseBytes(all.substr(0, piece), strict_ ? 1 : 0, naming);
+      for (size_t from = piece; from < all.size(); from += piece)
+        document.加入json字节集(all.substr(from, piece), std::nullopt, naming);
+    }
+    if (finish_) document.FinishParse();
+
+    std::string message;
+    int32_t position = 0, line = 0, column = 0;
+    const int32_t errorCode = document.GetLastError(&message, &position, &line, &column);
+    std::string out = FormatNodeLines(document, raw_);
+    out += "status\t" + std::to_string(errorCode) + '\t' + std::to_string(position) + '\t' +
+           std::to_string(line) + '\t' + std::to_string(column) + '\t' +
+           (document.IsParseComplete() ? "1" : "0") + '\n';
+    if (errorCode != 0) out += FormatMessageLine(message, raw_);
+    WriteOut(out);
+    return errorCode != 0 ? kExitFailed : kExitOk;
+  }
+
+ private:
+  std::string file_;
+  bool strict_ = false;
+  bool naming_ = false;
+  int64_t chunk_ = 0;
+  CLI::Option* chunkOption_ = nullptr;
+  bool finish_ = false;
+  bool raw_ = false;
 };
 
-void RunNodes(const NodesOptions& options, int& exitCode) {
-  if (options.chunkOption->count() > 0 && options.chunk < 1)
-    throw Exit(kExitUsage, "--chunk must be at least 1");
-  const std::string text = LoadJsonInput(options.file, options.raw);
-  const std::optional<int32_t> naming = options.naming ? std::optional<int32_t>(1) : std::nullopt;
-
-  JsonDocument document;
-  if (options.chunkOption->count() == 0) {
-    document.ParseBytes(text, options.strict ? 1 : 0, naming);
-  } else {
-    const size_t piece = static_cast<size_t>(options.chunk);
-    const std::string_view all(text);
-    document.ParseBytes(all.substr(0, piece), options.strict ? 1 : 0, naming);
-    for (size_t from = piece; from < all.size(); from += piece)
-      document.加入json字节集(all.substr(from, piece), std::nullopt, naming);
+class GetCommand : public JsonTargetCommand {
+ public:
+  CLI::App* Register(CLI::App& json) override {
+    CLI::App* command = AddTarget(json, "get", "read a node's value (GetValue)", false);
+    command->add_flag("--decode", decode_, "unescape strings, count of containers");
+    return command;
   }
-  if (options.finish) document.FinishParse();
+  int Execute() override {
+    JsonDocument document;
+    if (const int failed = Load(document)) return failed;
+    int32_t type = 0;
+    int32_t k = 0;
+    const std::string value = document.GetValue(EnginePath(), Index(), &type, decode_, &k);
+    if (k == 0) return kExitFailed;
+    WriteOut(std::to_string(type) + '\t' + std::to_string(k) + '\t' + ToTerminal(value, raw_) + '\n');
+    return kExitOk;
+  }
 
-  std::string message;
-  int32_t position = 0, line = 0, column = 0;
-  const int32_t errorCode = document.GetLastError(&message, &position, &line, &column);
-  std::string out = FormatNodeLines(document, options.raw);
-  out += "status\t" + std::to_string(errorCode) + '\t' + std::to_string(position) + '\t' +
-         std::to_string(line) + '\t' + std::to_string(column) + '\t' +
-         (document.IsParseComplete() ? "1" : "0") + '\n';
-  if (errorCode != 0) out += FormatMessageLine(message, options.raw);
-  WriteOut(out);
-  exitCode = errorCode != 0 ? kExitFailed : kExitOk;
-}
+ private:
+  bool decode_ = false;
+};
+
+class InfoCommand : public JsonTargetCommand {
+ public:
+  CLI::App* Register(CLI::App& json) override {
+    return AddTarget(json, "info", "where a node stands in the tree", false);
+  }
+  int Execute() override {
+    JsonDocument document;
+    if (const int failed = Load(document)) return failed;
+    const std::string path = EnginePath();
+    const std::optional<int32_t> index = Index();
+    const int32_t k = document.ResolveNode(path, index);
+    const int32_t children = document.ChildCount(path, index);
+    const int32_t descendants = document.DescendantCount(path, index);
+    const int32_t sibling = document.SiblingPosition(path, index);
+    const int32_t parent = document.GetAncestor(path, index, 1);
+    WriteOut("info\t" + std::to_string(k) + '\t' + std::to_string(children) + '\t' +
+             std::to_string(descendants) + '\t' + std::to_string(sibling) + '\t' +
+             std::to_string(parent) + '\t' + ToTerminal(document.GetNodePath(k), raw_) + '\n');
+    return k == 0 ? kExitFailed : kExitOk;
+  }
+};
+
+class PrintCommand : public JsonTargetCommand {
+ public:
+  CLI::App* Register(CLI::App& json) override {
+    CLI::App* command = AddTarget(json, "print", "a node as JSON text (ToJsonText)", false);
+    command->add_flag("--pretty", pretty_, "TAB indentation and CR LF line breaks");
+    return command;
+  }
+  int Execute() override {
+    JsonDocument document;
+    if (const int failed = Load(document)) return failed;
+    std::string text;
+    if (document.ToJsonText(EnginePath(), Index(), text, pretty_) == 0) return kExitFailed;
+    WriteOut(ToTerminal(text, raw_));
+    return kExitOk;
+  }
+
+ private:
+  bool pretty_ = false;
+};
 
 }  // namespace
 
-void RegisterJsonCommands(CLI::App& app, int& exitCode) {
-  CLI::App* json = app.add_subcommand("json", "the JSON engine: parse, look up, print and edit");
-  json->require_subcommand(1);
-
-  auto options = std::make_shared<NodesOptions>();
-  CLI::App* nodes = json->add_subcommand("nodes", "parse FILE and print the node table and the parse state");
-  nodes->add_option("FILE", options->file, "the JSON file (\"-\": standard input)")->required();
-  nodes->add_flag("--strict", options->strict, "report syntax errors instead of repairing them");
-  nodes->add_flag("--naming", options->naming, "top-level naming mode");
-  options->chunkOption =
-      nodes->add_option("--chunk", options->chunk, "feed the text in pieces of N bytes");
-  nodes->add_flag("--finish", options->finish, "close what is still open after the last piece");
-  nodes->add_flag("--raw", options->raw, "no UTF-8 <-> GBK conversion");
-  nodes->callback([options, &exitCode] { RunNodes(*options, exitCode); });
-
-  RegisterJsonEditCommands(*json, exitCode);
+std::vector<std::unique_ptr<Command>> JsonCommands() {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<NodesCommand>());
+  commands.push_back(std::make_unique<GetCommand>());
+  commands.push_back(std::make_unique<InfoCommand>());
+  commands.push_back(std::make_unique<PrintCommand>());
+  for (std::unique_ptr<Command>& command : JsonEditCommands()) commands.push_back(std::move(command));
+  return commands;
 }
 
 }  // namespace cli

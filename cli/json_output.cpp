@@ -1,21 +1,45 @@
 #include "cli/json_output.h"
 
-#include "app/character_file.h"
 #include "app/text_encoding.h"
-#include "cli/cli_common.h"
+#include "cli/command.h"
 #include "json/json_document.h"
 
 namespace cli {
+namespace {
 
-std::string LoadJsonInput(const std::string& file, bool raw) {
-  // A file too large for the engine is refused before it is read; standard input has no size
-  // to look at first.
-  std::string error;
-  if (file != "-" && !CharacterFileFits(file, &error)) throw Exit(kExitUsage, error);
-  std::string bytes = ReadInputFile(file);
-  if (bytes.size() > static_cast<size_t>(kLargestCharacterFile))
-    throw Exit(kExitUsage, "standard input is larger than 1 GiB, more than the engine reads");
-  return raw ? bytes : Utf8ToAnsi(bytes);
+// FILE's bytes, refused before reading when it is too large for the engine; standard input has no
+// size to look at first.
+bool ReadJsonBytes(const std::string& file, std::string& bytes, std::string* error) {
+  if (file != "-" && !CharacterFileFits(file, error)) return false;
+  std::optional<std::string> read = ReadInputFile(file);
+  if (!read) {
+    *error = "cannot read " + file;
+    return false;
+  }
+  if (read->size() > static_cast<size_t>(kLargestCharacterFile)) {
+    *error = "standard input is larger than 1 GiB, more than the engine reads";
+    return false;
+  }
+  bytes = *std::move(read);
+  return true;
+}
+
+}  // namespace
+
+bool LoadJsonFile(const std::string& file, bool raw, JsonDocument& document,
+                  LoadedCharacter* loaded, std::string* error) {
+  std::string bytes;
+  if (!ReadJsonBytes(file, bytes, error)) return false;
+  LoadedCharacter read = LoadCharacterBytes(file, bytes, document, raw);
+  if (loaded) *loaded = std::move(read);
+  return true;
+}
+
+bool LoadJsonText(const std::string& file, bool raw, std::string& text, std::string* error) {
+  std::string bytes;
+  if (!ReadJsonBytes(file, bytes, error)) return false;
+  text = raw ? std::move(bytes) : Utf8ToAnsi(bytes);
+  return true;
 }
 
 std::string FormatNodeLines(const JsonDocument& document, bool raw) {

@@ -2,17 +2,35 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <iostream>
+#include <memory>
+#include <utility>
+#include <vector>
 
-#include "cli/cli_common.h"
+#include "cli/command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"fendra-cli: inspect, script and edit Fendra character saves"};
   app.require_subcommand(1);
-  int exitCode = cli::kExitOk;
-  cli::RegisterJsonCommands(app, exitCode);
-  cli::RegisterIniCommands(app, exitCode);
-  cli::RegisterCharacterCommands(app, exitCode);
+  cli::GlobalOptions globals;
+  std::string saves;
+  std::string data;
+  CLI::Option* savesOption =
+      app.add_option("--saves", saves, "the character folder (instead of save discovery)");
+  CLI::Option* dataOption = app.add_option("--data", data, "the folder of data.ini and data_.ini");
+
+  // Each command and the parser entry it answers to.
+  std::vector<std::pair<CLI::App*, std::unique_ptr<cli::Command>>> registered;
+  CLI::App* json = app.add_subcommand("json", "the JSON engine: parse, look up, print and edit");
+  json->require_subcommand(1);
+  for (std::unique_ptr<cli::Command>& command : cli::JsonCommands())
+    registered.emplace_back(command->Register(*json), std::move(command));
+  CLI::App* ini = app.add_subcommand("ini", "inspect and edit INI files with the INI engine");
+  ini->require_subcommand(1);
+  for (std::unique_ptr<cli::Command>& command : cli::IniCommands())
+    registered.emplace_back(command->Register(*ini), std::move(command));
+  for (std::unique_ptr<cli::Command>& command : cli::CharacterCommands(globals))
+    registered.emplace_back(command->Register(app), std::move(command));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -22,11 +40,15 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return cli::kExitUsage;
-  } catch (const cli::Exit& e) {
-    std::fflush(stdout);
-    if (*e.what()) std::cerr << "fendra-cli: " << e.what() << '\n';
-    return e.code();
   }
-  std::fflush(stdout);
-  return exitCode;
+  if (savesOption->count() > 0) globals.saves = saves;
+  if (dataOption->count() > 0) globals.data = data;
+  for (auto& [parsed, command] : registered) {
+    if (parsed->parsed()) {
+      const int status = command->Execute();
+      std::fflush(stdout);
+      return status;
+    }
+  }
+  return cli::kExitUsage;
 }

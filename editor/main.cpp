@@ -13,9 +13,10 @@
 #include <optional>
 
 #include "app/editor_application.h"
+#include "app/main_window.h"
 #include "platform/pump.h"
-#include "platform/qt/editor_windows.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_toolkit.h"
 
 namespace {
 
@@ -78,11 +79,12 @@ int main(int argc, char** argv) {
   platform::qt::InstallMessagePump();
   {
     // Start-up: the application objects first, then the main window, whose creation runs the
-    // initialisation. Shutdown in reverse scope order: the window, then the objects; nothing
-    // unsaved is kept or asked about.
-    EditorApplication editor(std::move(paths));
-    platform::qt::SaveEditorWindow window(editor);
-    window.show();
+    // initialisation. Shutdown in reverse scope order: the window, then the objects. Closing the
+    // window with unsaved edits asks first.
+    platform::qt::QtToolkit toolkit;
+    EditorApplication editor(std::move(paths), toolkit.dialogs(), toolkit.settings());
+    MainWindow window(editor, toolkit);
+    window.Start();
     QApplication::exec();
   }
   platform::SetMessagePump({});

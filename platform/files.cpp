@@ -70,7 +70,7 @@ std::optional<FileStatus> StatusOf(const std::string& path) {
   status.size = static_cast<int64_t>(st.st_size);
   status.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   status.regular = S_ISREG(st.st_mode);
-  status.readOnly = ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+  status.readOnly = (st.st_mode & 0222) == 0;
   return status;
 }
 
@@ -117,6 +117,18 @@ bool CreateFolders(const std::string& folder, std::string* error) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  // link + unlink instead of rename: rename would replace an existing `to`. File systems without
+  // hard links get a rename after a look.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  struct stat st;
+  if (errno == EEXIST || ::lstat(to.c_str(), &st) == 0) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 std::vector<std::string> SubfolderNames(const std::string& folder) {
   std::vector<std::string> names;

@@ -25,8 +25,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            std::string* error = nullptr);
 
 // What the file system says about one file. `modified` counts nanoseconds since 1970 (its
-// resolution is the file system's); `readOnly` is true when the file cannot be written (no write
-// permission on POSIX, FILE_ATTRIBUTE_READONLY on Windows).
+// resolution is the file system's); `readOnly` is true when the file is marked read-only: no
+// write permission bit at all on POSIX (as chmod a-w leaves it; the superuser, whom permissions
+// do not stop, still sees the mark), FILE_ATTRIBUTE_READONLY on Windows. A file that only this
+// user may not write is not marked: writing it fails on its own, with the system's reason.
 struct FileStatus {
   int64_t size = 0;
   int64_t modified = 0;
@@ -49,6 +51,10 @@ bool CreateFolders(const std::string& folder, std::string* error = nullptr);
 
 // Removes the file `path`; false when it could not be removed (or was not there).
 bool RemoveFile(const std::string& path);
+
+// Renames the file `from` to `to` in the same folder, replacing nothing: false when `to` exists
+// or the rename fails.
+bool RenameFile(const std::string& from, const std::string& to);
 
 // The names (without the folder) of the sub-folders of `folder`, in name order; empty when the
 // folder cannot be listed.

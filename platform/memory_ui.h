@@ -1,10 +1,14 @@
 #pragma once
-// In-memory controls: the ui interfaces without a window. Tests and fendra-cli drive the
-// application through them, so the code a click runs in the window is the code they run.
+// The ui interfaces without a window: fendra-cli and the tests drive the application through
+// these, so the code a click runs in the window is the code they run.
 //
-// The notification a real control raises (an item selected, a cell edited) is a callback here;
-// the helpers below change the control's state the way a user would and then raise it.
+// The helpers named like user actions (Select, Edit, Click, Type, Press) change a control the way
+// a user would and then raise its notification; the interface calls, like a toolkit's, raise
+// nothing.
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,16 +17,27 @@
 
 namespace ui {
 
-class MemoryListBox : public ListBox {
+class MemoryControl {
  public:
+  bool visible = true;
+  bool enabled = true;
+};
+
+class MemoryListBox : public ListBox, public MemoryControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
   void InsertItem(int index, const std::string& text, int32_t itemData = 0) override;
+  void SetItemShownName(int index, const std::string& utf8Name) override;
   std::string ItemText(int index) const override;
   int32_t ItemData(int index) const override;
   int ItemCount() const override;
+  void Clear() override;
   int CurrentSelection() const override;
+  void SetCurrentSelection(int index) override;
 
-  // Raised after the user selects an item.
-  std::function<void()> onSelected;
+  // What the user sees for item `index`: its shown name (UTF-8) when it has one, else "".
+  std::string ShownName(int index) const;
   // The user clicks item `index` (-1 clears the selection); raises onSelected when an item was
   // selected. False when there is no such item.
   bool Select(int index);
@@ -30,27 +45,40 @@ class MemoryListBox : public ListBox {
   int FindText(const std::string& text) const;
 
  private:
-  std::vector<std::pair<std::string, int32_t>> items_;
+  struct Item {
+    std::string text;
+    int32_t data = 0;
+    std::string shownName;
+  };
+  std::vector<Item> items_;
   int selection_ = -1;
 };
 
-class MemoryComboBox : public ComboBox {
+class MemoryComboBox : public ComboBox, public MemoryControl {
  public:
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
   void InsertItem(int index, const std::string& text) override;
   int ItemCount() const override;
   std::string ItemText(int index) const override;
+  void Clear() override;
   int CurrentSelection() const override;
   void SetCurrentSelection(int index) override;
+
+  // The user chooses item `index` and onSelected is raised. False when there is no such item.
+  bool Choose(int index);
 
  private:
   std::vector<std::string> items_;
   int selection_ = -1;
 };
 
-class MemoryGrid : public Grid {
+class MemoryGrid : public Grid, public MemoryControl {
  public:
   // Starts, like the window's grids, with the header row alone.
   MemoryGrid();
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
   void SetCellText(int row, int column, const std::string& text) override;
   std::string CellText(int row, int column) const override;
   void AppendRow(const std::string& label) override;
@@ -59,8 +87,6 @@ class MemoryGrid : public Grid {
   int CursorRow() const override;
   int CursorColumn() const override;
 
-  // Raised after the user has finished editing a cell.
-  std::function<void()> onEditFinished;
   // Moves the cursor to a cell (any position; the application has to cope with the header).
   void SetCursor(int row, int column);
   // The user types `text` into cell (row, column) and leaves it: the cursor moves there, the
@@ -75,15 +101,140 @@ class MemoryGrid : public Grid {
   int cursorColumn_ = 0;
 };
 
-class MemoryWindow : public Window {
+class MemoryTabControl : public TabControl, public MemoryControl {
  public:
-  bool Exists() const override { return exists_; }
-  void Destroy() override { exists_ = false; }
-  // Shows the window again (a fresh one, as after creating it).
-  void Create() { exists_ = true; }
+  explicit MemoryTabControl(std::vector<std::string> pages) : pages_(std::move(pages)) {}
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
+  void SetPageCaption(int page, const std::string& caption) override;
+  int CurrentPage() const override { return current_; }
+  std::string PageCaption(int page) const;
+  void ChoosePage(int page) { current_ = page; }
 
  private:
+  std::vector<std::string> pages_;
+  int current_ = 0;
+};
+
+class MemoryButton : public Button, public MemoryControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  const std::string& Caption() const { return caption_; }
+  // The user clicks the button (nothing happens while it is hidden or disabled).
+  void Click();
+
+ private:
+  std::string caption_;
+};
+
+class MemoryLabel : public Label, public MemoryControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
+  void SetText(const std::string& text) override { text_ = text; }
+  std::string Text() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class MemoryTextField : public TextField, public MemoryControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
+  void SetText(const std::string& text) override { text_ = text; }
+  std::string Text() const override { return text_; }
+  void SetPlaceholder(const std::string& text) override { placeholder_ = text; }
+  const std::string& Placeholder() const { return placeholder_; }
+  // The user replaces the text by `text`: onChanged is raised.
+  void Type(const std::string& text);
+  // The user presses a key here: onKey is raised.
+  void Press(Key key);
+
+ private:
+  std::string text_;
+  std::string placeholder_;
+};
+
+// A window of memory controls, one per control of its layout, each found by its name.
+class MemoryWindow : public Window {
+ public:
+  explicit MemoryWindow(const WindowLayout& layout);
+  ~MemoryWindow() override;
+  void Show() override { shown_ = true; }
+  bool Exists() const override { return exists_; }
+  void Destroy() override { exists_ = false; }
+  void SetTitle(const std::string& title) override { title_ = title; }
+  Control* FindControl(const std::string& name) override;
+
+  bool Shown() const { return shown_; }
+  const std::string& Title() const { return title_; }
+  // The user closes the window: onCloseRequested decides; true when it closed.
+  bool RequestClose();
+  // The user presses the shortcut of `command`.
+  void RunCommand(const std::string& command);
+
+ private:
+  friend class MemoryToolkit;
+  std::map<std::string, std::unique_ptr<Control>> controls_;
+  std::vector<MemoryWindow*>* registry_ = nullptr;  // the toolkit's list of live windows
+  std::string layoutName_;
+  std::string title_;
+  bool shown_ = false;
   bool exists_ = true;
+};
+
+// Dialogs answered by the program: every one is recorded, and each question is answered by
+// `answer` (by default: the cancel button). Folder and table choices come from their own hooks.
+class MemoryDialogs : public Dialogs {
+ public:
+  struct Shown {
+    MessageKind kind = MessageKind::kInformation;
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;  // empty for a message
+  };
+
+  void ShowMessage(MessageKind kind, const std::string& title, const std::string& text) override;
+  int Ask(MessageKind kind, const std::string& title, const std::string& text,
+          const std::vector<std::string>& buttons, int defaultButton, int cancelButton) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override;
+  TableChoice ChooseFromTable(const TableDialog& dialog) override;
+
+  // Answers a question: given what is shown, the index of the button pressed.
+  std::function<int(const Shown&)> answer;
+  std::function<std::optional<std::string>(const std::string& start)> chooseFolder;
+  std::function<TableChoice(const TableDialog&)> chooseFromTable;
+  // Everything shown so far, oldest first.
+  std::vector<Shown> shown;
+};
+
+class MemorySettings : public Settings {
+ public:
+  std::optional<std::string> Value(const std::string& key) const override;
+  void SetValue(const std::string& key, const std::string& value) override;
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+class MemoryToolkit : public Toolkit {
+ public:
+  std::unique_ptr<Window> CreateWindow(const WindowLayout& layout, Window* owner) override;
+  Dialogs& dialogs() override { return dialogs_; }
+  Settings& settings() override { return settings_; }
+
+  MemoryDialogs& memoryDialogs() { return dialogs_; }
+  // The newest window of that layout that still exists (not destroyed), or nullptr.
+  MemoryWindow* WindowNamed(const std::string& layoutName);
+
+ private:
+  MemoryDialogs dialogs_;
+  MemorySettings settings_;
+  std::vector<MemoryWindow*> windows_;  // not owned: each window leaves the list as it goes
 };
 
 }  // namespace ui

@@ -1,12 +1,10 @@
 #include "platform/qt/qt_controls.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QListWidget>
-#include <QTableWidget>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include "platform/codepage.h"
 #include "platform/pump.h"
@@ -24,12 +22,17 @@ void InstallMessagePump() {
   SetMessagePump([] { QCoreApplication::processEvents(); });
 }
 
+namespace {
+// The GBK text of a list item whose shown name differs from it.
+constexpr int kTextRole = Qt::UserRole + 1;
+}  // namespace
+
 // ---- list box ----
 
-QtListBox::QtListBox(QListWidget* widget) : widget_(widget) {
+QtListBox::QtListBox(QListWidget* widget) : QtControl(widget), list_(widget) {
   widget->setSelectionMode(QAbstractItemView::SingleSelection);
   selectionChanged_ = QObject::connect(widget, &QListWidget::itemSelectionChanged, widget, [this] {
-    if (onSelected && CurrentSelection() >= 0) onSelected();
+    if (!settingSelection_ && onSelected && CurrentSelection() >= 0) onSelected();
   });
 }
 
@@ -37,52 +40,86 @@ QtListBox::QtListBox(QListWidget* widget) : widget_(widget) {
 QtListBox::~QtListBox() { QObject::disconnect(selectionChanged_); }
 
 void QtListBox::InsertItem(int index, const std::string& text, int32_t itemData) {
-  if (!widget_) return;
-  if (index < 0 || index > widget_->count()) index = widget_->count();
+  if (!list_) return;
+  if (index < 0 || index > list_->count()) index = list_->count();
   auto* item = new QListWidgetItem(FromGbk(text));
   item->setData(Qt::UserRole, itemData);
-  widget_->insertItem(index, item);
+  item->setData(kTextRole, QByteArray::fromStdString(text));
+  list_->insertItem(index, item);
+}
+
+void QtListBox::SetItemShownName(int index, const std::string& utf8Name) {
+  if (QListWidgetItem* item = list_ ? list_->item(index) : nullptr)
+    item->setText(QString::fromUtf8(utf8Name.data(), static_cast<qsizetype>(utf8Name.size())));
 }
 
 std::string QtListBox::ItemText(int index) const {
-  const QListWidgetItem* item = widget_ ? widget_->item(index) : nullptr;
-  return item ? ToGbk(item->text()) : std::string();
+  const QListWidgetItem* item = list_ ? list_->item(index) : nullptr;
+  return item ? item->data(kTextRole).toByteArray().toStdString() : std::string();
 }
 
 int32_t QtListBox::ItemData(int index) const {
-  const QListWidgetItem* item = widget_ ? widget_->item(index) : nullptr;
+  const QListWidgetItem* item = list_ ? list_->item(index) : nullptr;
   return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
-int QtListBox::ItemCount() const { return widget_ ? widget_->count() : 0; }
+int QtListBox::ItemCount() const { return list_ ? list_->count() : 0; }
+
+void QtListBox::Clear() {
+  if (!list_) return;
+  settingSelection_ = true;
+  list_->clear();
+  settingSelection_ = false;
+}
 
 int QtListBox::CurrentSelection() const {
-  if (!widget_) return -1;
-  const QModelIndexList selected = widget_->selectionModel()->selectedIndexes();
+  if (!list_) return -1;
+  const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
   return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void QtListBox::SetCurrentSelection(int index) {
+  if (!list_) return;
+  settingSelection_ = true;
+  if (index >= 0 && index < list_->count()) {
+    list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  } else {
+    list_->clearSelection();
+  }
+  settingSelection_ = false;
 }
 
 // ---- combo box ----
 
-QtComboBox::QtComboBox(QComboBox* widget) : widget_(widget) {}
+QtComboBox::QtComboBox(QComboBox* widget) : QtControl(widget), combo_(widget) {
+  activated_ = QObject::connect(widget, &QComboBox::activated, widget, [this] {
+    if (onSelected) onSelected();
+  });
+}
+
+QtComboBox::~QtComboBox() { QObject::disconnect(activated_); }
 
 void QtComboBox::InsertItem(int index, const std::string& text) {
-  if (!widget_) return;
-  if (index < 0 || index > widget_->count()) index = widget_->count();
-  widget_->insertItem(index, FromGbk(text));
+  if (!combo_) return;
+  if (index < 0 || index > combo_->count()) index = combo_->count();
+  combo_->insertItem(index, FromGbk(text));
 }
 
-int QtComboBox::ItemCount() const { return widget_ ? widget_->count() : 0; }
+int QtComboBox::ItemCount() const { return combo_ ? combo_->count() : 0; }
 
 std::string QtComboBox::ItemText(int index) const {
-  if (!widget_ || index < 0 || index >= widget_->count()) return {};
-  return ToGbk(widget_->itemText(index));
+  if (!combo_ || index < 0 || index >= combo_->count()) return {};
+  return ToGbk(combo_->itemText(index));
 }
 
-int QtComboBox::CurrentSelection() const { return widget_ ? widget_->currentIndex() : -1; }
+void QtComboBox::Clear() {
+  if (combo_) combo_->clear();
+}
+
+int QtComboBox::CurrentSelection() const { return combo_ ? combo_->currentIndex() : -1; }
 
 void QtComboBox::SetCurrentSelection(int index) {
-  if (widget_ && index >= -1 && index < widget_->count()) widget_->setCurrentIndex(index);
+  if (combo_ && index >= -1 && index < combo_->count()) combo_->setCurrentIndex(index);
 }
 
 // ---- grid ----
@@ -99,7 +136,7 @@ class QtGrid::CommitDelegate : public QStyledItemDelegate {
     const QVariant before = index.data(Qt::EditRole);
     QStyledItemDelegate::setModelData(editor, model, index);
     // Opening an editor and leaving it unchanged is not an edit: committing the text shown
-    // would write it back through the setter, which re-types and re-escapes it.
+    // would write it back through the setter, which re-types it.
     if (grid_ && index.data(Qt::EditRole) != before) grid_->EditCommitted(index.row(), index.column());
   }
 
@@ -121,13 +158,17 @@ constexpr int kColumns = 2;
 
 }  // namespace
 
-QtGrid::QtGrid(QTableWidget* widget) : widget_(widget) {
+QtGrid::QtGrid(QTableWidget* widget, const std::vector<int>& columnWidths)
+    : QtControl(widget), table_(widget) {
   widget->setColumnCount(kColumns);
   widget->setRowCount(0);
   widget->setHorizontalHeaderLabels({QString(), QString()});
   widget->verticalHeader()->hide();
   widget->setSelectionMode(QAbstractItemView::SingleSelection);
   widget->horizontalHeader()->setStretchLastSection(true);
+  widget->setTabKeyNavigation(false);
+  for (size_t c = 0; c < columnWidths.size() && c + 1 < kColumns; ++c)
+    widget->setColumnWidth(static_cast<int>(c), columnWidths[c]);
   delegate_ = new CommitDelegate(this, widget);
   widget->setItemDelegate(delegate_);
 }
@@ -137,47 +178,47 @@ QtGrid::~QtGrid() {
 }
 
 void QtGrid::SetCellText(int row, int column, const std::string& text) {
-  if (!widget_ || column < 0 || column >= kColumns || row < 0 || row > widget_->rowCount()) return;
+  if (!table_ || column < 0 || column >= kColumns || row < 0 || row > table_->rowCount()) return;
   if (row == 0) {
-    widget_->horizontalHeaderItem(column)->setText(FromGbk(text));
-  } else if (QTableWidgetItem* item = widget_->item(row - 1, column)) {
+    table_->horizontalHeaderItem(column)->setText(FromGbk(text));
+  } else if (QTableWidgetItem* item = table_->item(row - 1, column)) {
     item->setText(FromGbk(text));
   } else {
-    widget_->setItem(row - 1, column, NewCell(column, FromGbk(text)));
+    table_->setItem(row - 1, column, NewCell(column, FromGbk(text)));
   }
 }
 
 std::string QtGrid::CellText(int row, int column) const {
-  if (!widget_ || column < 0 || column >= kColumns || row < 0 || row > widget_->rowCount()) return {};
+  if (!table_ || column < 0 || column >= kColumns || row < 0 || row > table_->rowCount()) return {};
   const QTableWidgetItem* item =
-      row == 0 ? widget_->horizontalHeaderItem(column) : widget_->item(row - 1, column);
+      row == 0 ? table_->horizontalHeaderItem(column) : table_->item(row - 1, column);
   return item ? ToGbk(item->text()) : std::string();
 }
 
 void QtGrid::AppendRow(const std::string& label) {
-  if (!widget_) return;
-  const int row = widget_->rowCount();
-  widget_->insertRow(row);
-  widget_->setItem(row, 0, NewCell(0, FromGbk(label)));
-  widget_->setItem(row, 1, NewCell(1, QString()));
+  if (!table_) return;
+  const int row = table_->rowCount();
+  table_->insertRow(row);
+  table_->setItem(row, 0, NewCell(0, FromGbk(label)));
+  table_->setItem(row, 1, NewCell(1, QString()));
 }
 
 void QtGrid::DeleteRow(int row) {
   // The header row cannot be deleted.
-  if (widget_ && row >= 1 && row <= widget_->rowCount()) widget_->removeRow(row - 1);
+  if (table_ && row >= 1 && row <= table_->rowCount()) table_->removeRow(row - 1);
 }
 
-int QtGrid::RowCount() const { return widget_ ? widget_->rowCount() + 1 : 1; }
+int QtGrid::RowCount() const { return table_ ? table_->rowCount() + 1 : 1; }
 
 int QtGrid::CursorRow() const {
   if (committingColumn_ >= 0) return committingRow_;
-  const int row = widget_ ? widget_->currentRow() : -1;
+  const int row = table_ ? table_->currentRow() : -1;
   return row >= 0 ? row + 1 : -1;
 }
 
 int QtGrid::CursorColumn() const {
   if (committingColumn_ >= 0) return committingColumn_;
-  return widget_ ? widget_->currentColumn() : -1;
+  return table_ ? table_->currentColumn() : -1;
 }
 
 void QtGrid::EditCommitted(int tableRow, int column) {
@@ -189,21 +230,84 @@ void QtGrid::EditCommitted(int tableRow, int column) {
   committingColumn_ = -1;
 }
 
-// ---- window ----
+// ---- tab control, button, label ----
 
-QtWindow::QtWindow(QDialog* dialog) : dialog_(dialog) {
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  finished_ = QObject::connect(dialog, &QDialog::finished, dialog, [this] { closed_ = true; });
+void QtTabControl::SetPageCaption(int page, const std::string& caption) {
+  if (tabs_ && page >= 0 && page < tabs_->count()) tabs_->setTabText(page, FromGbk(caption));
 }
 
-QtWindow::~QtWindow() { QObject::disconnect(finished_); }
+int QtTabControl::CurrentPage() const { return tabs_ ? tabs_->currentIndex() : -1; }
 
-bool QtWindow::Exists() const { return dialog_ && !closed_; }
+QtButton::QtButton(QPushButton* widget) : QtControl(widget), button_(widget) {
+  clicked_ = QObject::connect(widget, &QPushButton::clicked, widget, [this] {
+    if (onClicked) onClicked();
+  });
+}
 
-void QtWindow::Destroy() {
-  if (!Exists()) return;
-  closed_ = true;
-  dialog_->close();
+QtButton::~QtButton() { QObject::disconnect(clicked_); }
+
+void QtButton::SetCaption(const std::string& caption) {
+  if (button_) button_->setText(FromGbk(caption));
+}
+
+void QtLabel::SetText(const std::string& text) {
+  text_ = text;
+  if (!label_) return;
+  const QString full = FromGbk(text);
+  label_->setToolTip(full);
+  if (label_->wordWrap()) {
+    label_->setText(full);
+    return;
+  }
+  label_->setText(label_->fontMetrics().elidedText(full, Qt::ElideMiddle, label_->width() - 4));
+}
+
+// ---- text field ----
+
+// Up, Down, Return and Esc typed into the field go to the application instead.
+class QtTextField::KeyFilter : public QObject {
+ public:
+  KeyFilter(QtTextField* field, QObject* parent) : QObject(parent), field_(field) {}
+  void Detach() { field_ = nullptr; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!field_ || event->type() != QEvent::KeyPress || !field_->onKey)
+      return QObject::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Up: field_->onKey(ui::Key::kUp); return true;
+      case Qt::Key_Down: field_->onKey(ui::Key::kDown); return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter: field_->onKey(ui::Key::kEnter); return true;
+      case Qt::Key_Escape: field_->onKey(ui::Key::kEscape); return true;
+      default: return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  QtTextField* field_;
+};
+
+QtTextField::QtTextField(QLineEdit* widget) : QtControl(widget), field_(widget) {
+  filter_ = new KeyFilter(this, widget);
+  widget->installEventFilter(filter_);
+  edited_ = QObject::connect(widget, &QLineEdit::textEdited, widget, [this] {
+    if (onChanged) onChanged();
+  });
+}
+
+QtTextField::~QtTextField() {
+  QObject::disconnect(edited_);
+  if (filter_) filter_->Detach();
+}
+
+void QtTextField::SetText(const std::string& text) {
+  if (field_) field_->setText(FromGbk(text));
+}
+
+std::string QtTextField::Text() const { return field_ ? ToGbk(field_->text()) : std::string(); }
+
+void QtTextField::SetPlaceholder(const std::string& text) {
+  if (field_) field_->setPlaceholderText(FromGbk(text));
 }
 
 }  // namespace platform::qt

@@ -1,17 +1,20 @@
 #pragma once
 // The controls of platform/ui on Qt 6 Widgets. Each adapter wraps a widget it does not own (the
-// widget's parent does); once the widget is gone the adapter answers like an empty control.
+// window owns it); once the widget is gone the adapter answers like an empty control.
 //
 // Texts cross here: GBK on the ui side, UTF-16 (QString) on the Qt side.
 #include <QComboBox>
-#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui.h"
 
@@ -24,50 +27,75 @@ std::string ToGbk(const QString& text);
 // the long loops of start-up keep the window responsive.
 void InstallMessagePump();
 
+// What every adapter does with its widget's visibility and state.
+template <typename Base>
+class QtControl : public Base {
+ public:
+  explicit QtControl(QWidget* widget) : widget_(widget) {}
+  void SetVisible(bool visible) override {
+    if (widget_) widget_->setVisible(visible);
+  }
+  void SetEnabled(bool enabled) override {
+    if (widget_) widget_->setEnabled(enabled);
+  }
+
+ protected:
+  QPointer<QWidget> widget_;
+};
+
 // A single-selection list. The current selection is the selected item; an item that only has the
 // keyboard focus does not count.
-class QtListBox : public ui::ListBox {
+class QtListBox : public QtControl<ui::ListBox> {
  public:
   explicit QtListBox(QListWidget* widget);
   ~QtListBox() override;
   QtListBox(const QtListBox&) = delete;
   QtListBox& operator=(const QtListBox&) = delete;
   void InsertItem(int index, const std::string& text, int32_t itemData = 0) override;
+  void SetItemShownName(int index, const std::string& utf8Name) override;
   std::string ItemText(int index) const override;
   int32_t ItemData(int index) const override;
   int ItemCount() const override;
-  int CurrentSelection() const override;
-
-  QListWidget* widget() const { return widget_; }
-  // Raised when the user selects an item (not when the selection becomes empty).
-  std::function<void()> onSelected;
-
- private:
-  QPointer<QListWidget> widget_;
-  QMetaObject::Connection selectionChanged_;
-};
-
-class QtComboBox : public ui::ComboBox {
- public:
-  explicit QtComboBox(QComboBox* widget);
-  void InsertItem(int index, const std::string& text) override;
-  int ItemCount() const override;
-  std::string ItemText(int index) const override;
+  void Clear() override;
   int CurrentSelection() const override;
   void SetCurrentSelection(int index) override;
 
-  QComboBox* widget() const { return widget_; }
+  QListWidget* widget() const { return list_; }
 
  private:
-  QPointer<QComboBox> widget_;
+  QPointer<QListWidget> list_;
+  QMetaObject::Connection selectionChanged_;
+  bool settingSelection_ = false;
+};
+
+class QtComboBox : public QtControl<ui::ComboBox> {
+ public:
+  explicit QtComboBox(QComboBox* widget);
+  ~QtComboBox() override;
+  QtComboBox(const QtComboBox&) = delete;
+  QtComboBox& operator=(const QtComboBox&) = delete;
+  void InsertItem(int index, const std::string& text) override;
+  int ItemCount() const override;
+  std::string ItemText(int index) const override;
+  void Clear() override;
+  int CurrentSelection() const override;
+  void SetCurrentSelection(int index) override;
+
+  QComboBox* widget() const { return combo_; }
+
+ private:
+  QPointer<QComboBox> combo_;
+  QMetaObject::Connection activated_;
 };
 
 // The two-column grid. Grid row 0 is the table's header (its labels), grid row r > 0 is table
-// row r - 1. Only column 1 of data rows can be edited by the user.
-class QtGrid : public ui::Grid {
+// row r - 1. Only column 1 of data rows can be edited by the user. Tab leaves the table (it does
+// not walk its cells), so the keyboard reaches every control.
+class QtGrid : public QtControl<ui::Grid> {
  public:
-  // Sets the table up: two columns, empty header labels, no data rows, no row numbers.
-  explicit QtGrid(QTableWidget* widget);
+  // Sets the table up: two columns, empty header labels, no data rows, no row numbers; each
+  // column but the last as wide as `columnWidths` says.
+  QtGrid(QTableWidget* widget, const std::vector<int>& columnWidths);
   ~QtGrid() override;
   QtGrid(const QtGrid&) = delete;
   QtGrid& operator=(const QtGrid&) = delete;
@@ -76,43 +104,71 @@ class QtGrid : public ui::Grid {
   void AppendRow(const std::string& label) override;
   void DeleteRow(int row) override;
   int RowCount() const override;
-  // The cell being committed while onEditFinished runs; otherwise the table's current cell
-  // (-1, -1 when it has none).
   int CursorRow() const override;
   int CursorColumn() const override;
 
-  QTableWidget* widget() const { return widget_; }
-  // Raised after the user has finished editing a cell and the new text is in the cell. Not
-  // raised for the program's own cell updates, nor when the user leaves the text as it was.
-  std::function<void()> onEditFinished;
+  QTableWidget* widget() const { return table_; }
 
  private:
   class CommitDelegate;
   void EditCommitted(int tableRow, int column);
 
-  QPointer<QTableWidget> widget_;
+  QPointer<QTableWidget> table_;
   QPointer<CommitDelegate> delegate_;
   int committingRow_ = -1;  // grid row, while onEditFinished runs
   int committingColumn_ = -1;
 };
 
-// A dialog the application may close. Exists() turns false as soon as the dialog is closed, by
-// Destroy() or by the user; the widget itself is deleted when control returns to the event loop,
-// so Destroy() is safe inside the dialog's own event handlers.
-class QtWindow : public ui::Window {
+class QtTabControl : public QtControl<ui::TabControl> {
  public:
-  // The dialog gets Qt::WA_DeleteOnClose.
-  explicit QtWindow(QDialog* dialog);
-  ~QtWindow() override;
-  QtWindow(const QtWindow&) = delete;
-  QtWindow& operator=(const QtWindow&) = delete;
-  bool Exists() const override;
-  void Destroy() override;
+  explicit QtTabControl(QTabWidget* widget) : QtControl(widget), tabs_(widget) {}
+  void SetPageCaption(int page, const std::string& caption) override;
+  int CurrentPage() const override;
 
  private:
-  QPointer<QDialog> dialog_;
-  QMetaObject::Connection finished_;
-  bool closed_ = false;
+  QPointer<QTabWidget> tabs_;
+};
+
+class QtButton : public QtControl<ui::Button> {
+ public:
+  explicit QtButton(QPushButton* widget);
+  ~QtButton() override;
+  QtButton(const QtButton&) = delete;
+  QtButton& operator=(const QtButton&) = delete;
+  void SetCaption(const std::string& caption) override;
+
+ private:
+  QPointer<QPushButton> button_;
+  QMetaObject::Connection clicked_;
+};
+
+// A label; a text too long for it is cut in the middle with "…", and shown whole as its tool tip.
+class QtLabel : public QtControl<ui::Label> {
+ public:
+  explicit QtLabel(QLabel* widget) : QtControl(widget), label_(widget) {}
+  void SetText(const std::string& text) override;
+  std::string Text() const override { return text_; }
+
+ private:
+  QPointer<QLabel> label_;
+  std::string text_;
+};
+
+class QtTextField : public QtControl<ui::TextField> {
+ public:
+  explicit QtTextField(QLineEdit* widget);
+  ~QtTextField() override;
+  QtTextField(const QtTextField&) = delete;
+  QtTextField& operator=(const QtTextField&) = delete;
+  void SetText(const std::string& text) override;
+  std::string Text() const override;
+  void SetPlaceholder(const std::string& text) override;
+
+ private:
+  class KeyFilter;
+  QPointer<QLineEdit> field_;
+  QPointer<KeyFilter> filter_;
+  QMetaObject::Connection edited_;
 };
 
 }  // namespace platform::qt

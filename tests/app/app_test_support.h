@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/editor_application.h"
+#include "app/main_window.h"
 #include "app/save_editor.h"
+#include "app/window_layouts.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -61,15 +63,17 @@ inline std::string IniText(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The main window without a window: the four controls wired to the application's handlers.
+// The main window without a window: the editor's own MainWindow on in-memory controls, and those
+// controls under the names the tests use.
 struct MainWindow {
-  explicit MainWindow(AppPaths paths) : app(std::move(paths)) {
-    characters.onSelected = [this] { app.OnCharacterSelected(); };
-    slots.onSelected = [this] { app.OnSlotSelected(); };
-    stats.onEditFinished = [this] { app.OnStatsCellEdited(); };
-    affixes.onEditFinished = [this] { app.OnAffixCellEdited(); };
-  }
-  void Create() { app.OnMainWindowCreated({&characters, &stats, &slots, &affixes}); }
+  explicit MainWindow(AppPaths paths)
+      : app(WithDefaultLanguage(std::move(paths)), toolkit.dialogs(), toolkit.settings()),
+        window(app, toolkit),
+        characters(Control<ui::MemoryListBox>(control::kCharacterList)),
+        stats(Control<ui::MemoryGrid>(control::kStatsGrid)),
+        slots(Control<ui::MemoryListBox>(control::kSlotList)),
+        affixes(Control<ui::MemoryGrid>(control::kAffixGrid)) {}
+  void Create() { window.Initialise(); }
 
   // Clicks the character whose list text is `name` (UTF-8).
   void SelectCharacter(std::string_view name) {
@@ -97,19 +101,41 @@ struct MainWindow {
     for (int r = 1; r < grid.RowCount(); ++r) labels.push_back(platform::GbkToUtf8(grid.CellText(r, 0)));
     return labels;
   }
+  // The messages and questions the window showed, oldest first.
+  std::vector<ui::MemoryDialogs::Shown>& shown() { return toolkit.memoryDialogs().shown; }
+  ui::MemoryDialogs& dialogs() { return toolkit.memoryDialogs(); }
+  ui::MemoryWindow& memoryWindow() { return static_cast<ui::MemoryWindow&>(window.window()); }
+  template <typename T>
+  T& Control(const char* utf8Name) {
+    T* found = window.window().Find<T>(ControlName(utf8Name));
+    if (!found) std::abort();
+    return *found;
+  }
+  // The tests read the layout's own (Simplified Chinese) texts unless they ask for another.
+  static AppPaths WithDefaultLanguage(AppPaths paths) {
+    if (!paths.language) paths.language = Language::kSimplifiedChinese;
+    return paths;
+  }
 
-  ui::MemoryListBox characters;
-  ui::MemoryGrid stats;
-  ui::MemoryListBox slots;
-  ui::MemoryGrid affixes;
+  ui::MemoryToolkit toolkit;
   EditorApplication app;
+  ::MainWindow window;
+  ui::MemoryListBox& characters;
+  ui::MemoryGrid& stats;
+  ui::MemoryListBox& slots;
+  ui::MemoryGrid& affixes;
 };
 
 // The affix picker without a window.
 struct AffixPicker {
-  AffixPickerControls controls() { return {&affixList, &window}; }
-  ui::MemoryComboBox affixList;
+  AffixPicker()
+      : window(AffixPickerWindowLayout()),
+        affixList(*window.Find<ui::MemoryComboBox>(ControlName(control::kAffixList))),
+        search(*window.Find<ui::MemoryTextField>(ControlName(control::kSearch))) {}
+  AffixPickerControls controls() { return {&affixList, &window, &search, nullptr}; }
   ui::MemoryWindow window;
+  ui::MemoryComboBox& affixList;
+  ui::MemoryTextField& search;
 };
 
 // A program folder (data.ini, data_.ini), a character folder and a home folder of their own, so

@@ -129,12 +129,24 @@ TEST_F(EquipmentTest, WithoutASelectedSlotThereIsNoRowToCommit) {
   EXPECT_EQ(fresh.app.document().Nodes(), before);
 }
 
-TEST_F(EquipmentTest, LoadingAnotherCharacterKeepsTheRowsUntilASlotIsSelected) {
+// The rows on screen are always the loaded character's: another character's rows would send an
+// edit to a different affix of this one.
+TEST_F(EquipmentTest, LoadingAnotherCharacterRebuildsTheRowsOfTheSelectedSlot) {
   window.SelectItem(0);
-  window.SelectCharacter("Squire");
   EXPECT_EQ(MainWindow::Values(window.affixes), (std::vector<std::string>{"18", "7%"}));
-  window.SelectItem(0);
-  EXPECT_EQ(window.affixes.RowCount(), 1);
+  window.SelectCharacter("Squire");
+  EXPECT_EQ(window.affixes.RowCount(), 1);  // Squire's item 0 has no affixes
+  window.SelectCharacter("Knight");
+  EXPECT_EQ(MainWindow::Values(window.affixes), (std::vector<std::string>{"18", "7%"}));
+
+  // Rows built from an earlier load never reach the document now open.
+  SaveEditor& editor = window.app.saveEditor();
+  window.app.equipmentView().ShowAffixes(window.affixes, 0, window.app.document(), editor,
+                                         editor.loadCount - 1);
+  const std::vector<JsonNode> before = window.app.document().Nodes();
+  window.affixes.Edit(1, 1, "1");
+  EXPECT_FALSE(window.app.LastEditApplied());
+  EXPECT_EQ(window.app.document().Nodes(), before);
 }
 
 TEST(EquipmentSlots, NoDataIniLeavesTheListEmpty) {

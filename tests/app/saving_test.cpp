@@ -121,7 +121,7 @@ TEST_F(SavingTest, TheFirstOverwriteKeepsABackupThatIsNeverListed) {
   EXPECT_EQ(JsonFilesIn(setup.saves), std::vector<std::string>{"Hero.json"});
 }
 
-TEST_F(SavingTest, OnlyTheNewestTenBackupsAreKept) {
+TEST_F(SavingTest, TheNewestTenBackupsAndTheOriginalAreKept) {
   setup.AddCharacter("Hero", "{\"Stats\":{\"Level\":0}}");
   for (int run = 1; run <= 12; ++run) {
     ResetBackupsOfThisRun();  // each a new run of the program
@@ -131,14 +131,18 @@ TEST_F(SavingTest, OnlyTheNewestTenBackupsAreKept) {
     window.stats.Edit(1, 1, std::to_string(run));
     ASSERT_TRUE(window.app.OnSaveClicked());
   }
-  std::vector<std::string> kept = AllEntriesIn(setup.saves + "/" + kBackupFolderName);
-  ASSERT_EQ(kept.size(), 10u);
-  // The oldest two (levels 0 and 1) are gone, the newest (level 11) is there, even when all
-  // runs fall into the same second.
-  EXPECT_NE(ReadFile(setup.saves + "/" + kBackupFolderName + "/" + kept.front()).find("\t2"),
-            std::string::npos);
-  EXPECT_NE(ReadFile(setup.saves + "/" + kBackupFolderName + "/" + kept.back()).find("\t11"),
-            std::string::npos);
+  // The newest first: levels 11 down to 2, then the original the game wrote (level 0); the one
+  // of level 1 is gone, even when all runs fall into the same second.
+  const std::vector<BackupEntry> kept = ListBackups(setup.saves + "/Hero.json");
+  ASSERT_EQ(kept.size(), 11u);
+  EXPECT_EQ(AllEntriesIn(setup.saves + "/" + kBackupFolderName).size(), 11u);
+  for (size_t i = 0; i < 10; ++i) {
+    EXPECT_FALSE(kept[i].original);
+    EXPECT_NE(ReadFile(kept[i].path).find("\t" + std::to_string(11 - i)), std::string::npos) << i;
+  }
+  EXPECT_TRUE(kept[10].original);
+  EXPECT_EQ(ReadFile(kept[10].path), "{\"Stats\":{\"Level\":0}}");
+  EXPECT_NE(kept[10].path.find(".original.json.bak"), std::string::npos);
 }
 
 // Runs one save in a child process whose files may not grow beyond `limit` bytes; returns the
@@ -149,6 +153,7 @@ int SaveUnderFileSizeLimit(const Installation& setup, rlim_t limit) {
     MainWindow window(setup.Paths());
     window.Create();
     window.characters.Select(0);
+    window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };  // keep it
     window.stats.Edit(1, 1, std::string(4000, '7'));  // the new text outgrows the limit
     rlimit rl{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &rl);

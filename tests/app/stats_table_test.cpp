@@ -43,7 +43,7 @@ TEST_F(StatsTest, TheGridHasTheHeaderAndNineLabelsOnce) {
 TEST_F(StatsTest, SelectingACharacterFillsTheNineCellsAsStored) {
   EXPECT_TRUE(window.app.saveEditor().characterLoaded);
   EXPECT_EQ(MainWindow::Values(window.stats),
-            (std::vector<std::string>{"12", "3400", "0", "2", "1.5e+3", R"(say \"hi\")", "true",
+            (std::vector<std::string>{"12", "3400", "0", "2", "1.5e+3", R"(say "hi")", "true",
                                       "力", "-7"}));
 }
 
@@ -65,6 +65,8 @@ TEST_F(StatsTest, ACommitTypesTheValueFromTheText) {
       {8, "\"q\"", 2, R"(\"q\")"},  // typed text is escaped
       {8, "金", 2, "金"},
   };
+  // A number given text asks first (12a, true): the player keeps what was typed.
+  window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };
   for (const Case& c : cases) {
     ASSERT_TRUE(window.stats.Edit(c.row, 1, Gbk(c.typed)));
     EXPECT_TRUE(window.app.LastEditApplied());
@@ -84,6 +86,7 @@ TEST_F(StatsTest, LabelsAndTheHeaderRowAreNeverWritten) {
 
 TEST_F(StatsTest, ReselectingRereadsTheFileAndDropsUnsavedEdits) {
   window.stats.Edit(1, 1, "50");
+  window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 1; };  // 不保存
   window.SelectCharacter("Other");
   EXPECT_EQ(window.stats.CellText(1, 1), "99");
   EXPECT_EQ(window.stats.CellText(2, 1), "");  // absent in this file

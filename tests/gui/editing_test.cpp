@@ -13,7 +13,6 @@
 #include "tests/gui/gui_support.h"
 
 using namespace guitest;
-using platform::qt::AffixPickerWindow;
 
 namespace {
 
@@ -38,7 +37,7 @@ class EditingTest : public ::testing::Test {
     world_.Start();
   }
 
-  platform::qt::SaveEditorWindow& window() { return world_.window(); }
+  MainScreen& window() { return world_.window(); }
   std::string SavedHero() const { return ReadBytes(world_.characterFile("Hero")); }
   void Save() { QTest::mouseClick(window().saveButton(), Qt::LeftButton); }
   void ShowPage(int page) {
@@ -46,14 +45,14 @@ class EditingTest : public ::testing::Test {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
     ASSERT_EQ(window().tabs()->currentIndex(), page);
   }
-  AffixPickerWindow* OpenPicker() {
+  QDialog* OpenPicker() {
     QTest::mouseClick(window().insertAffixButton(), Qt::LeftButton);
     return window().affixPicker();
   }
   int OpenPickers() {
     int open = 0;
-    for (AffixPickerWindow* picker : window().findChildren<AffixPickerWindow*>())
-      open += picker->Exists() && picker->isVisible();
+    for (QDialog* picker : window().widget()->findChildren<QDialog*>("AffixPickerWindow"))
+      open += picker->isVisible();
     return open;
   }
 
@@ -71,14 +70,18 @@ TEST_F(EditingTest, SelectingACharacterFillsTheNineStatCells) {
   ASSERT_TRUE(ClickItem(window().characterList(), "Hero"));
   EXPECT_EQ(ColumnTexts(stats, 0), kStatLabels);
   EXPECT_EQ(ColumnTexts(stats, 1),
-            (QStringList{"12", "3400", "2", "0", "999", "10", "11", "12", "x\\\\y"}));
+            (QStringList{"12", "3400", "2", "0", "999", "10", "11", "12", "x\\y"}));  // as the player reads it
 }
 
 TEST_F(EditingTest, TypedStatValuesAreSavedToTheFile) {
   ASSERT_TRUE(ClickItem(window().characterList(), "Hero"));
   QTableWidget* stats = window().statsGrid();
   ASSERT_TRUE(TypeIntoCell(stats, 0, 1, "15"));
+  // Gold holds a number: text asks first, and the player keeps it.
+  DialogAnswerer answerer;
+  answerer.answer = [](const QString&) { return QString::fromUtf8("保存为文本"); };
   ASSERT_TRUE(TypeIntoCell(stats, 4, 1, QString::fromUtf8("一千")));
+  EXPECT_EQ(answerer.Texts().size(), 1);
   EXPECT_EQ(stats->item(4, 1)->text(), QString::fromUtf8("一千"));
   Save();
 
@@ -100,8 +103,8 @@ TEST_F(EditingTest, OnlyValueCellsOfDataRowsCanBeEdited) {
   EXPECT_EQ(stats->rowCount(), 9);
 }
 
-// The cells show stored texts (a string in its escaped form); committing a text the user did not
-// change would write it back through the setter and escape it a second time.
+// A cell the user opens and leaves unchanged is not an edit: written back through the setter, a
+// null or a container would become text.
 TEST_F(EditingTest, LoadingAndLeavingCellsUnchangedSavesTheFileAsItWas) {
   ASSERT_TRUE(ClickItem(window().characterList(), "Hero"));
   Save();
@@ -150,20 +153,20 @@ TEST_F(EditingTest, InsertAddsTheChosenAffixThenThePickerCloses) {
   ShowPage(1);
   ASSERT_TRUE(ClickItem(window().slotList(), "武器"));
 
-  AffixPickerWindow* picker = OpenPicker();
+  QDialog* picker = OpenPicker();
   ASSERT_NE(picker, nullptr);
   EXPECT_TRUE(picker->isVisible());
   EXPECT_EQ(picker->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(picker->windowTitle(), QString());
   EXPECT_EQ(picker->size(), QSize(205, 135));
   EXPECT_EQ(picker->pos(), QPoint(50, 50));
-  EXPECT_EQ(picker->affixList()->objectName(), QString::fromUtf8("组合框1"));
-  EXPECT_EQ(picker->affixList()->geometry(), QRect(8, 8, 184, 20));
-  EXPECT_EQ(picker->insertButton()->objectName(), QString::fromUtf8("按钮1"));
-  EXPECT_EQ(picker->insertButton()->geometry(), QRect(40, 56, 120, 32));
-  EXPECT_EQ(picker->insertButton()->text(), QString::fromUtf8("插入"));
+  EXPECT_EQ(PickerList(picker)->objectName(), QString::fromUtf8("组合框1"));
+  EXPECT_EQ(PickerList(picker)->geometry(), QRect(8, 8, 184, 20));
+  EXPECT_EQ(PickerInsertButton(picker)->objectName(), QString::fromUtf8("按钮1"));
+  EXPECT_EQ(PickerInsertButton(picker)->geometry(), QRect(40, 56, 120, 32));
+  EXPECT_EQ(PickerInsertButton(picker)->text(), QString::fromUtf8("插入"));
 
-  QComboBox* affixList = picker->affixList();
+  QComboBox* affixList = PickerList(picker);
   QStringList names;
   for (int i = 0; i < affixList->count(); ++i) names << affixList->itemText(i);
   EXPECT_EQ(names, (QStringList{"生命", "力量加成", "Gamma"}));  // file order; no name: the section
@@ -171,8 +174,8 @@ TEST_F(EditingTest, InsertAddsTheChosenAffixThenThePickerCloses) {
 
   QTest::keyClick(affixList, Qt::Key_Down);
   ASSERT_EQ(affixList->currentIndex(), 1);
-  QPointer<AffixPickerWindow> watched(picker);
-  QTest::mouseClick(picker->insertButton(), Qt::LeftButton);
+  QPointer<QDialog> watched(picker);
+  QTest::mouseClick(PickerInsertButton(picker), Qt::LeftButton);
 
   QTableWidget* affixes = window().affixGrid();
   EXPECT_EQ(ColumnTexts(affixes, 0), (QStringList{"生命", "力量加成"}));
@@ -204,29 +207,32 @@ TEST_F(EditingTest, InsertAddsTheChosenAffixThenThePickerCloses) {
 TEST_F(EditingTest, ThePickerOpensOnceAndListsTheCatalogueOnce) {
   ASSERT_TRUE(ClickItem(window().characterList(), "Hero"));
   ShowPage(1);
-  AffixPickerWindow* first = OpenPicker();
+  QDialog* first = OpenPicker();
   ASSERT_NE(first, nullptr);
   // A second click while it is open (the click a modal dialog keeps from the user) does nothing.
   window().insertAffixButton()->click();
   EXPECT_EQ(window().affixPicker(), first);
   EXPECT_EQ(OpenPickers(), 1);
 
-  QPointer<AffixPickerWindow> watched(first);
+  QPointer<QDialog> watched(first);
   first->close();  // the user closes it without inserting
   EXPECT_EQ(window().affixPicker(), nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
 
-  AffixPickerWindow* second = OpenPicker();
+  QDialog* second = OpenPicker();
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->affixList()->count(), 3);
+  EXPECT_EQ(PickerList(second)->count(), 3);
   EXPECT_EQ(OpenPickers(), 1);
 }
 
 TEST_F(EditingTest, WithoutACharacterInsertDoesNothingAndThePickerStaysOpen) {
   ShowPage(1);
-  AffixPickerWindow* picker = OpenPicker();
+  QDialog* picker = OpenPicker();
   ASSERT_NE(picker, nullptr);
-  QTest::mouseClick(picker->insertButton(), Qt::LeftButton);
+  DialogAnswerer answerer;  // the window says why nothing was inserted
+  QTest::mouseClick(PickerInsertButton(picker), Qt::LeftButton);
+  ASSERT_EQ(answerer.Texts().size(), 1u);
+  EXPECT_TRUE(answerer.Texts()[0].contains(QString::fromUtf8("请先选择一个角色")));
   QTest::qWait(20);
   EXPECT_EQ(window().affixPicker(), picker);
   EXPECT_TRUE(picker->isVisible());

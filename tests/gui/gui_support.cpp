@@ -1,6 +1,8 @@
 #include "tests/gui/gui_support.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include "platform/codepage.h"
+#include "platform/qt/qt_window.h"
 
 namespace guitest {
 
@@ -156,21 +159,118 @@ bool EditorWorld::CopyDemoFiles() {
   return true;
 }
 
-void EditorWorld::Start(const std::optional<QString>& characterFolder) {
+void EditorWorld::Start(const std::optional<QString>& characterFolder,
+                        std::optional<Language> language) {
   AppPaths paths;
   paths.programFolder = Native(programFolder());
   paths.homeFolder = Native(root_.filePath("home"));
   paths.desktopFolder = Native(root_.filePath("home/Desktop")) + "/";
   if (characterFolder) paths.characterFolder = Native(*characterFolder);
-  app_ = std::make_unique<EditorApplication>(paths);
-  window_ = std::make_unique<platform::qt::SaveEditorWindow>(*app_);
-  window_->show();
-  (void)QTest::qWaitForWindowExposed(window_.get());
+  paths.language = language;
+  // Settings of the test's own, never the user's.
+  toolkit_ = std::make_unique<platform::qt::QtToolkit>(root_.filePath("settings.ini"));
+  app_ = std::make_unique<EditorApplication>(paths, toolkit_->dialogs(), toolkit_->settings());
+  window_ = std::make_unique<MainWindow>(*app_, *toolkit_);
+  screen_ = std::make_unique<MainScreen>(*window_);
+  window_->Start();
+  (void)QTest::qWaitForWindowExposed(screen_->widget());
 }
 
 void EditorWorld::Stop() {
+  screen_.reset();
   window_.reset();
   app_.reset();
+  toolkit_.reset();
+}
+
+QString EditorWorld::settingsFile() const { return root_.filePath("settings.ini"); }
+
+// ---- the widgets by name ----
+
+namespace {
+
+template <typename T>
+T* Child(QWidget* parent, const char* utf8Name) {
+  return parent ? parent->findChild<T*>(QString::fromUtf8(utf8Name)) : nullptr;
+}
+
+}  // namespace
+
+QComboBox* PickerList(QWidget* picker) { return Child<QComboBox>(picker, "组合框1"); }
+QPushButton* PickerInsertButton(QWidget* picker) { return Child<QPushButton>(picker, "按钮1"); }
+QLineEdit* PickerSearch(QWidget* picker) { return Child<QLineEdit>(picker, "搜索框"); }
+
+QWidget* MainScreen::widget() const {
+  return static_cast<platform::qt::QtWindow&>(window_.window()).widget();
+}
+
+template <typename T>
+T* MainScreen::Named(const char* utf8Name) const {
+  return Child<T>(widget(), utf8Name);
+}
+
+QListWidget* MainScreen::characterList() const { return Named<QListWidget>("列表框1"); }
+QTabWidget* MainScreen::tabs() const { return Named<QTabWidget>("选择夹1"); }
+QTableWidget* MainScreen::statsGrid() const { return Named<QTableWidget>("人物属性"); }
+QListWidget* MainScreen::slotList() const { return Named<QListWidget>("装备列表"); }
+QTableWidget* MainScreen::affixGrid() const { return Named<QTableWidget>("装备属性"); }
+QPushButton* MainScreen::insertAffixButton() const { return Named<QPushButton>("按钮2"); }
+QPushButton* MainScreen::saveButton() const { return Named<QPushButton>("按钮1"); }
+QPushButton* MainScreen::reviewButton() const { return Named<QPushButton>("查看修改"); }
+QPushButton* MainScreen::restoreButton() const { return Named<QPushButton>("恢复备份"); }
+QLabel* MainScreen::statusLine() const { return Named<QLabel>("状态栏"); }
+QLabel* MainScreen::notice() const { return Named<QLabel>("存档提示"); }
+QPushButton* MainScreen::chooseFolderButton() const { return Named<QPushButton>("选择文件夹"); }
+QComboBox* MainScreen::listOrder() const { return Named<QComboBox>("列表顺序"); }
+QComboBox* MainScreen::languages() const { return Named<QComboBox>("界面语言"); }
+
+QDialog* MainScreen::affixPicker() const {
+  ui::Window* picker = window_.affixPicker();
+  return picker ? qobject_cast<QDialog*>(static_cast<platform::qt::QtWindow*>(picker)->widget())
+                : nullptr;
+}
+
+DialogAnswerer::DialogAnswerer() : timer_(new QTimer) {
+  QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Poll(); });
+  timer_->start(10);
+}
+
+DialogAnswerer::~DialogAnswerer() { delete timer_; }
+
+void DialogAnswerer::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    if (!box->isVisible()) return;
+    texts_ << box->text();
+    QStringList captions;
+    for (QAbstractButton* button : box->buttons()) captions << button->text();
+    buttons_.push_back(captions);
+    const QString wanted = answer ? answer(box->text()) : QString();
+    for (QAbstractButton* button : box->buttons()) {
+      if (!wanted.isEmpty() && button->text() == wanted) {
+        button->click();
+        return;
+      }
+    }
+    if (QAbstractButton* escape = box->escapeButton()) {
+      escape->click();
+    } else if (!box->buttons().isEmpty()) {
+      box->buttons().first()->click();
+    } else {
+      box->reject();
+    }
+    return;
+  }
+  auto* dialog = qobject_cast<QDialog*>(modal);
+  if (!dialog || !dialog->isVisible() || dialog->objectName() != "table") return;
+  const QString wanted = table ? table(dialog) : QString();
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (!wanted.isEmpty() && button->text() == wanted) {
+      button->click();
+      return;
+    }
+  }
+  dialog->reject();
 }
 
 bool ClickItem(QListWidget* list, const QString& text) {

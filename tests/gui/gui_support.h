@@ -4,17 +4,26 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/editor_application.h"
-#include "platform/qt/editor_windows.h"
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 
-class QTableWidget;
-class QListWidget;
+#include "app/editor_application.h"
+#include "app/main_window.h"
+#include "platform/qt/qt_toolkit.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -39,6 +48,45 @@ std::vector<std::string> HeroLines();
 std::string CatalogueIni();
 std::string SlotsIni();
 
+// The affix picker's widgets, found by their names.
+QComboBox* PickerList(QWidget* picker);
+QPushButton* PickerInsertButton(QWidget* picker);
+QLineEdit* PickerSearch(QWidget* picker);
+
+// The main window's widgets, found by their names. Converts to the window's QWidget.
+class MainScreen {
+ public:
+  explicit MainScreen(MainWindow& window) : window_(window) {}
+  QWidget* widget() const;
+  operator QWidget&() const { return *widget(); }
+
+  QListWidget* characterList() const;   // 列表框1
+  QTabWidget* tabs() const;             // 选择夹1
+  QTableWidget* statsGrid() const;      // 人物属性
+  QListWidget* slotList() const;        // 装备列表
+  QTableWidget* affixGrid() const;      // 装备属性
+  QPushButton* insertAffixButton() const;  // 按钮2 "插入属性"
+  QPushButton* saveButton() const;      // 按钮1 "保存数据"
+  QPushButton* reviewButton() const;
+  QPushButton* restoreButton() const;
+  QLabel* statusLine() const;
+  QLabel* notice() const;
+  QPushButton* chooseFolderButton() const;
+  QComboBox* listOrder() const;
+  QComboBox* languages() const;
+  // The affix picker's dialog while it is open, else nullptr.
+  QDialog* affixPicker() const;
+
+  bool close() const { return widget()->close(); }
+  QString windowTitle() const { return widget()->windowTitle(); }
+  QPixmap grab() const { return widget()->grab(); }
+
+ private:
+  template <typename T>
+  T* Named(const char* utf8Name) const;
+  MainWindow& window_;
+};
+
 class EditorWorld {
  public:
   EditorWorld();
@@ -58,17 +106,50 @@ class EditorWorld {
 
   // Creates the application objects and the main window (whose creation runs the
   // initialisation), then shows it. `characterFolder` replaces save discovery.
-  void Start(const std::optional<QString>& characterFolder = std::nullopt);
+  // The window's language is the layout's own (Simplified Chinese) unless `language` says.
+  void Start(const std::optional<QString>& characterFolder = std::nullopt,
+             std::optional<Language> language = Language::kSimplifiedChinese);
 
   EditorApplication& app() { return *app_; }
-  platform::qt::SaveEditorWindow& window() { return *window_; }
+  MainScreen& window() { return *screen_; }
+  MainWindow& mainWindow() { return *window_; }
+  // The settings file of this world's editor (an INI file).
+  QString settingsFile() const;
   // Destroys the window (as closing it at the end of the run does), then the objects.
   void Stop();
 
  private:
   QTemporaryDir root_;
+  std::unique_ptr<platform::qt::QtToolkit> toolkit_;
   std::unique_ptr<EditorApplication> app_;
-  std::unique_ptr<platform::qt::SaveEditorWindow> window_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<MainScreen> screen_;
+};
+
+// Answers the modal dialogs the window opens while it lives: each message box or question is
+// recorded and answered by pressing the button whose text `answer` gives (empty: the dialog's
+// escape button, as Esc would), a table dialog by `table` (nothing given: closed), a folder
+// chooser by `folder` (nothing given: cancelled).
+class DialogAnswerer {
+ public:
+  DialogAnswerer();
+  ~DialogAnswerer();
+  DialogAnswerer(const DialogAnswerer&) = delete;
+  DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+  std::function<QString(const QString& text)> answer;
+  // Given the table dialog (its rows in a QTableWidget named "rows"), the text of the button to
+  // press after it selected a row.
+  std::function<QString(QDialog* dialog)> table;
+  // The texts of the message boxes and questions seen so far, and their buttons.
+  const QStringList& Texts() const { return texts_; }
+  const std::vector<QStringList>& Buttons() const { return buttons_; }
+
+ private:
+  void Poll();
+  QTimer* timer_;
+  QStringList texts_;
+  std::vector<QStringList> buttons_;
 };
 
 // User actions on the real widgets.

@@ -145,7 +145,10 @@ TEST(MainWindow, ClosingAfterEditsLeavesTheFileUnchanged) {
   ASSERT_TRUE(ClickItem(world.window().characterList(), "Hero"));
   ASSERT_TRUE(TypeIntoCell(world.window().statsGrid(), 4, 1, "123456"));
 
+  DialogAnswerer answerer;
+  answerer.answer = [](const QString&) { return QString::fromUtf8("不保存"); };
   EXPECT_TRUE(world.window().close());
+  EXPECT_EQ(answerer.Texts().size(), 1);
   world.Stop();
   EXPECT_EQ(ReadBytes(world.characterFile("Hero")), before);
   EXPECT_FALSE(QDir(world.characterFolder()).exists("editor-backups"));
@@ -164,7 +167,7 @@ TEST(MainWindow, TheFontsInUseCoverEveryCaption) {
   ASSERT_TRUE(ClickItem(world.window().characterList(), "Hero"));
   auto& window = world.window();
   std::vector<std::pair<QWidget*, QString>> shown = {
-      {&window, window.windowTitle()},
+      {window.widget(), window.windowTitle()},
       {window.saveButton(), window.saveButton()->text()},
       {window.insertAffixButton(), window.insertAffixButton()->text()},
   };
@@ -177,11 +180,11 @@ TEST(MainWindow, TheFontsInUseCoverEveryCaption) {
     for (const QString& text : ColumnTexts(grid, 0)) shown.emplace_back(grid, text);
   }
   QTest::mouseClick(window.insertAffixButton(), Qt::LeftButton);
-  platform::qt::AffixPickerWindow* picker = window.affixPicker();
+  QDialog* picker = window.affixPicker();
   ASSERT_NE(picker, nullptr);
-  for (int i = 0; i < picker->affixList()->count(); ++i)
-    shown.emplace_back(picker->affixList(), picker->affixList()->itemText(i));
-  shown.emplace_back(picker->insertButton(), picker->insertButton()->text());
+  for (int i = 0; i < PickerList(picker)->count(); ++i)
+    shown.emplace_back(PickerList(picker), PickerList(picker)->itemText(i));
+  shown.emplace_back(PickerInsertButton(picker), PickerInsertButton(picker)->text());
 
   int chinese = 0;
   for (const auto& [widget, text] : shown) {

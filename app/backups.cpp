@@ -1,0 +1,160 @@
+#include "app/backups.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+
+namespace {
+
+constexpr std::string_view kBackupEnd = ".json.bak";
+constexpr std::string_view kOriginalEnd = ".original.json.bak";
+constexpr size_t kIdLength = 18;  // yyyymmdd-hhmmss-nn
+
+std::set<std::string>& BackedUpThisRun() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+bool IsId(std::string_view id) {
+  if (id.size() != kIdLength || id[8] != '-' || id[15] != '-') return false;
+  for (size_t i = 0; i < id.size(); ++i)
+    if (i != 8 && i != 15 && !std::isdigit(static_cast<unsigned char>(id[i]))) return false;
+  return true;
+}
+
+// The entry of a backup file name of the character `baseName`; nothing for any other file.
+std::optional<BackupEntry> EntryOf(const std::string& folder, const std::string& baseName,
+                                   const std::string& fileName) {
+  std::string_view rest(fileName);
+  if (rest.size() <= baseName.size() + 1 || rest.substr(0, baseName.size()) != baseName ||
+      rest[baseName.size()] != '.')
+    return std::nullopt;
+  rest.remove_prefix(baseName.size() + 1);
+  BackupEntry entry;
+  if (rest.size() == kIdLength + kOriginalEnd.size() && rest.substr(kIdLength) == kOriginalEnd) {
+    entry.original = true;
+  } else if (rest.size() != kIdLength + kBackupEnd.size() || rest.substr(kIdLength) != kBackupEnd) {
+    return std::nullopt;
+  }
+  const std::string_view id = rest.substr(0, kIdLength);
+  if (!IsId(id)) return std::nullopt;
+  entry.id = std::string(id);
+  entry.path = folder + fileName;
+  entry.time = std::string(id.substr(0, 4)) + "-" + std::string(id.substr(4, 2)) + "-" +
+               std::string(id.substr(6, 2)) + " " + std::string(id.substr(9, 2)) + ":" +
+               std::string(id.substr(11, 2)) + ":" + std::string(id.substr(13, 2));
+  if (std::optional<platform::FileStatus> status = platform::StatusOf(entry.path))
+    entry.size = status->size;
+  return entry;
+}
+
+// Oldest first: the id sorts by time stamp, then counter.
+std::vector<BackupEntry> BackupsOldestFirst(const std::string& characterPath) {
+  const std::string folder = BackupFolderOf(characterPath);
+  const std::string baseName = platform::FileBaseName(characterPath, false);
+  std::vector<std::string> names;
+  platform::FindFiles(folder, "*.json.bak", false, names);
+  std::vector<BackupEntry> entries;
+  for (const std::string& name : names)
+    if (std::optional<BackupEntry> entry = EntryOf(folder, baseName, name)) entries.push_back(*entry);
+  std::sort(entries.begin(), entries.end(),
+            [](const BackupEntry& a, const BackupEntry& b) { return a.id < b.id; });
+  return entries;
+}
+
+// Removes all but the newest kBackupsKept backups that are not the original.
+void Prune(const std::string& characterPath) {
+  std::vector<BackupEntry> regular;
+  for (BackupEntry& entry : BackupsOldestFirst(characterPath))
+    if (!entry.original) regular.push_back(std::move(entry));
+  for (size_t i = 0; i + kBackupsKept < regular.size(); ++i) platform::RemoveFile(regular[i].path);
+}
+
+bool WriteBackup(const std::string& characterPath, std::string* error) {
+  std::optional<std::string> current = platform::ReadWholeFile(characterPath);
+  if (!current) {
+    SetError(error, characterPath + ": cannot read the file to back it up");
+    return false;
+  }
+  const std::string folder = BackupFolderOf(characterPath);
+  if (!platform::CreateFolders(folder, error)) return false;
+  const std::vector<BackupEntry> existing = BackupsOldestFirst(characterPath);
+  // The first backup ever made is the file as the game wrote it: it is marked and never pruned.
+  // Backups made before originals were marked hand the mark to their oldest.
+  const bool first = existing.empty();
+  if (!first && std::none_of(existing.begin(), existing.end(),
+                             [](const BackupEntry& e) { return e.original; })) {
+    const BackupEntry& oldest = existing.front();
+    const std::string marked = oldest.path.substr(0, oldest.path.size() - kBackupEnd.size()) +
+                               std::string(kOriginalEnd);
+    platform::RenameFile(oldest.path, marked);
+  }
+  const std::string baseName = platform::FileBaseName(characterPath, false);
+  const std::string stamp = platform::LocalTimeStamp();
+  // Counting on from the highest backup of this second: a number freed by pruning would sort the
+  // new backup before the older ones, and the next pruning would delete the newest.
+  int next = 1;
+  for (const BackupEntry& entry : existing)
+    if (entry.id.compare(0, 15, stamp) == 0) next = std::max(next, std::stoi(entry.id.substr(16)) + 1);
+  std::string failure;
+  for (int n = next; n <= 99; ++n) {
+    char counter[8];
+    std::snprintf(counter, sizeof counter, "-%02d", n);
+    const std::string backup = folder + baseName + "." + stamp + counter +
+                               std::string(first ? kOriginalEnd : kBackupEnd);
+    bool exists = false;
+    if (platform::WriteNewFile(backup, *current, &failure, &exists)) {
+      Prune(characterPath);
+      return true;
+    }
+    if (!exists) break;
+  }
+  SetError(error, folder + ": cannot write the backup: " + failure);
+  return false;
+}
+
+}  // namespace
+
+std::string BackupFolderOf(const std::string& characterPath) {
+  return platform::ParentFolder(characterPath) + kBackupFolderName + platform::kPathSeparator;
+}
+
+std::vector<BackupEntry> ListBackups(const std::string& characterPath) {
+  std::vector<BackupEntry> entries = BackupsOldestFirst(characterPath);
+  std::reverse(entries.begin(), entries.end());
+  return entries;
+}
+
+const BackupEntry* FindBackup(const std::vector<BackupEntry>& backups,
+                              const std::string& idOrName) {
+  for (const BackupEntry& entry : backups)
+    if (entry.id == idOrName || platform::FileBaseName(entry.path, true) == idOrName) return &entry;
+  return nullptr;
+}
+
+bool BackUpOnce(const std::string& characterPath, std::string* error) {
+  if (BackedUpThisRun().count(characterPath)) return true;
+  if (!platform::FileExists(characterPath)) return true;  // nothing to keep yet
+  if (!WriteBackup(characterPath, error)) return false;
+  BackedUpThisRun().insert(characterPath);
+  return true;
+}
+
+bool BackUpNow(const std::string& characterPath, std::string* error) {
+  if (!platform::FileExists(characterPath)) return true;
+  if (!WriteBackup(characterPath, error)) return false;
+  BackedUpThisRun().insert(characterPath);
+  return true;
+}
+
+void ResetBackupsOfThisRun() { BackedUpThisRun().clear(); }

@@ -1,0 +1,46 @@
+#pragma once
+// Backups of character files, kept beside them:
+//
+//   <character folder>/editor-backups/<name>.<yyyymmdd-hhmmss>-<nn>.json.bak
+//   <character folder>/editor-backups/<name>.<yyyymmdd-hhmmss>-<nn>.original.json.bak
+//
+// A file is backed up before its first overwrite in a run of the program (each fendra-cli command
+// is a run), and before a backup is restored over it. The newest ten are kept; the first backup
+// ever made of a character, the file as the game wrote it before the editor touched it, is marked
+// "original" and kept for good.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The folder, under the character folder, where backups are kept.
+inline constexpr const char* kBackupFolderName = "editor-backups";
+// How many backups of one character are kept besides the original.
+inline constexpr int kBackupsKept = 10;
+
+struct BackupEntry {
+  std::string id;    // "yyyymmdd-hhmmss-nn": unique among the backups of one character
+  std::string path;  // native
+  std::string time;  // "yyyy-mm-dd hh:mm:ss", local time
+  int64_t size = 0;
+  bool original = false;
+};
+
+// The backup folder of a character file, with a trailing separator.
+std::string BackupFolderOf(const std::string& characterPath);
+
+// The backups of the character at `characterPath`, newest first.
+std::vector<BackupEntry> ListBackups(const std::string& characterPath);
+
+// The backup whose id or file name is `idOrName`; nullptr when there is none.
+const BackupEntry* FindBackup(const std::vector<BackupEntry>& backups, const std::string& idOrName);
+
+// Keeps the current bytes of `characterPath` before its first overwrite in this run; does nothing
+// when the file was backed up in this run already or does not exist. False (with the reason in
+// *error) when a backup was needed and could not be made.
+bool BackUpOnce(const std::string& characterPath, std::string* error = nullptr);
+
+// Keeps the current bytes of `characterPath` now, whether or not it was backed up in this run.
+bool BackUpNow(const std::string& characterPath, std::string* error = nullptr);
+
+// Forgets which files were backed up in this run (tests use it to act as a new run).
+void ResetBackupsOfThisRun();

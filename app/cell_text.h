@@ -1,0 +1,18 @@
+#pragma once
+// A JSON string value as a grid cell shows it, and back. The document keeps strings escaped
+// (a\"b\\c); a cell shows them as the player reads them (a"b\c), and an edited cell is escaped
+// exactly once when it goes back.
+//
+// A character that GBK cannot hold (an emoji, Hangul) is kept as its JSON escape \uXXXX in both
+// directions, as the loader keeps it: the cell shows "\uD83D\uDE00", and a typed "\uXXXX" (four
+// hex digits) stands for that character rather than for a backslash and five letters.
+#include <string>
+#include <string_view>
+
+// The stored (escaped) text of a string as a cell shows it.
+std::string CellTextOf(std::string_view stored);
+
+// A typed cell text as it is stored in a string: JSON-escaped, \uXXXX escapes kept as they are.
+// The options are EscapeJsonText's: double-byte characters as \uXXXX, "/" as \/.
+std::string StoredTextOf(std::string_view cellText, bool nonAsciiAsU = false,
+                         bool escapeSlash = false);

@@ -1,0 +1,60 @@
+#include "app/edit_history.h"
+
+#include <algorithm>
+
+std::vector<JsonNode> SubtreeRecords(const JsonDocument& document, int32_t k) {
+  const std::vector<JsonNode>& nodes = document.Nodes();
+  if (k < 1 || static_cast<size_t>(k) > nodes.size()) return {};
+  size_t end = static_cast<size_t>(k);  // one past the subtree, 0-based
+  while (end < nodes.size() && nodes[end].depth > nodes[static_cast<size_t>(k) - 1].depth) ++end;
+  return {nodes.begin() + (k - 1), nodes.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+void ReplaceRecords(JsonDocument& document, int32_t first, size_t count,
+                    const std::vector<JsonNode>& records) {
+  // The table is lent out and given back: no copy of the records that stay.
+  std::vector<JsonNode> table;
+  document.取全部节点_交换变量(table);
+  const auto at = table.begin() + (first - 1);
+  const size_t common = std::min(count, records.size());
+  std::copy(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(common), at);
+  if (count > common) {
+    table.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(count));
+  } else if (records.size() > common) {
+    table.insert(at + static_cast<std::ptrdiff_t>(common),
+                 records.begin() + static_cast<std::ptrdiff_t>(common), records.end());
+  }
+  document.取全部节点_交换变量(table);
+}
+
+bool EditHistory::Record(JsonDocument& document, int32_t root, const std::function<bool()>& edit) {
+  Change change;
+  change.first = root;
+  change.before = SubtreeRecords(document, root);
+  if (!edit()) return false;
+  change.after = SubtreeRecords(document, root);
+  if (change.after == change.before) return true;
+  changes_.resize(done_);
+  changes_.push_back(std::move(change));
+  ++done_;
+  return true;
+}
+
+bool EditHistory::Undo(JsonDocument& document) {
+  if (!CanUndo()) return false;
+  const Change& change = changes_[--done_];
+  ReplaceRecords(document, change.first, change.after.size(), change.before);
+  return true;
+}
+
+bool EditHistory::Redo(JsonDocument& document) {
+  if (!CanRedo()) return false;
+  const Change& change = changes_[done_++];
+  ReplaceRecords(document, change.first, change.before.size(), change.after);
+  return true;
+}
+
+void EditHistory::Clear() {
+  changes_.clear();
+  done_ = 0;
+}

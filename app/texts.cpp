@@ -1,0 +1,250 @@
+#include "app/texts.h"
+
+#include <array>
+#include <cctype>
+
+#include "platform/codepage.h"
+
+namespace {
+
+struct Translations {
+  Text id;
+  const char* simplified;   // UTF-8
+  const char* traditional;  // UTF-8
+  const char* english;
+};
+
+// One row per text, in the order of the enumeration (checked at first use).
+constexpr Translations kTexts[] = {
+    {Text::kWindowTitle, "简单修改工具", "簡單修改工具", "Simple Save Editor"},
+    {Text::kStatsPage, "人物属性", "人物屬性", "Character"},
+    {Text::kEquipmentPage, "装备属性", "裝備屬性", "Equipment"},
+    {Text::kHeaderName, "名称", "名稱", "Name"},
+    {Text::kHeaderValue, "值", "值", "Value"},
+    {Text::kSaveButton, "保存数据", "儲存資料", "Save"},
+    {Text::kInsertAffixButton, "插入属性", "插入屬性", "Add affix"},
+    {Text::kInsertButton, "插入", "插入", "Insert"},
+    {Text::kReviewButton, "查看修改", "檢視修改", "Changes"},
+    {Text::kRestoreButton, "恢复备份", "恢復備份", "Backups"},
+    {Text::kChooseFolderButton, "选择文件夹…", "選擇資料夾…", "Choose folder…"},
+    {Text::kSearchPlaceholder, "搜索：名称、拼音或 ID", "搜尋：名稱、拼音或 ID",
+     "Search: name, pinyin, ID"},
+    {Text::kOrderFile, "文件顺序", "檔案順序", "File order"},
+    {Text::kOrderName, "按名称", "依名稱", "By name"},
+    {Text::kOrderLastPlayed, "最近游玩", "最近遊玩", "Last played"},
+    {Text::kLevel, "等级", "等級", "Level"},
+    {Text::kExperience, "经验", "經驗", "Experience"},
+    {Text::kSkillPoints, "技能点", "技能點", "Skill points"},
+    {Text::kAttributePoints, "属性点", "屬性點", "Attribute points"},
+    {Text::kGold, "金币", "金幣", "Gold"},
+    {Text::kStrength, "力量", "力量", "Strength"},
+    {Text::kConstitution, "体质", "體質", "Constitution"},
+    {Text::kPower, "能力", "能力", "Power"},
+    {Text::kAgility, "敏捷", "敏捷", "Agility"},
+    {Text::kOk, "确定", "確定", "OK"},
+    {Text::kSave, "保存", "儲存", "Save"},
+    {Text::kDontSave, "不保存", "不儲存", "Don't save"},
+    {Text::kCancel, "取消", "取消", "Cancel"},
+    {Text::kSaveAsText, "保存为文本", "儲存為文字", "Store as text"},
+    {Text::kKeepValue, "仍然保存", "仍然儲存", "Keep it"},
+    {Text::kSaveAnyway, "仍然保存", "仍然儲存", "Save anyway"},
+    {Text::kRestore, "恢复", "恢復", "Restore"},
+    {Text::kRevertSelected, "撤销所选", "復原所選", "Revert selected"},
+    {Text::kClose, "关闭", "關閉", "Close"},
+    {Text::kSaveAndDontAskAgain, "保存且不再询问", "儲存且不再詢問", "Save, don't ask again"},
+    {Text::kTitleSaveFailed, "未保存", "未儲存", "Not saved"},
+    {Text::kTitleDamaged, "存档已损坏", "存檔已損壞", "Damaged save"},
+    {Text::kTitleChangedOnDisk, "存档已被修改", "存檔已被修改", "Save changed on disk"},
+    {Text::kTitleUnsaved, "未保存的修改", "未儲存的修改", "Unsaved changes"},
+    {Text::kTitleCannotOpen, "无法打开", "無法開啟", "Cannot open"},
+    {Text::kTitleInsert, "插入属性", "插入屬性", "Add affix"},
+    {Text::kTitleBackups, "恢复备份", "恢復備份", "Restore a backup"},
+    {Text::kTitleReview, "查看修改", "檢視修改", "Changes"},
+    {Text::kTitleValueHint, "请确认数值", "請確認數值", "Check the value"},
+    {Text::kTitleChooseFolder, "选择角色存档文件夹", "選擇角色存檔資料夾",
+     "Choose the folder of the character saves"},
+    {Text::kNoCharacterSelected, "没有选中角色，未保存。", "沒有選取角色，未儲存。",
+     "no character is selected; nothing was written"},
+    {Text::kEmptyDocument, "{0}\n角色数据为空或无法读取，未保存。",
+     "{0}\n角色資料為空或無法讀取，未儲存。",
+     "{0}: the character holds no data; nothing was written"},
+    {Text::kDamagedSave,
+     "{0}\n这个存档已损坏（{1}）。\n保存只会写回能读到的部分，损坏处之后的内容将丢失。仍然保存吗？",
+     "{0}\n這個存檔已損壞（{1}）。\n儲存只會寫回能讀到的部分，損壞處之後的內容將遺失。仍然儲存嗎？",
+     "{0}: the save is damaged ({1}); saving writes back only what could be read, and what "
+     "follows the damage is lost; nothing was written (--force writes it)"},
+    {Text::kDamagedOnOpen,
+     "{0}\n这个存档已损坏（{1}）。\n编辑器显示的是能读到的部分；保存前会再次询问。",
+     "{0}\n這個存檔已損壞（{1}）。\n編輯器顯示的是能讀到的部分；儲存前會再次詢問。",
+     "{0}: the save is damaged ({1}); shown is what could be read"},
+    {Text::kDamageParse, "第 {1} 行第 {2} 列：{0}", "第 {1} 行第 {2} 列：{0}",
+     "line {1}, column {2}: {0}"},
+    {Text::kDamageNul, "第 {0} 字节是空字节 (NUL)，之后的内容无法读取",
+     "第 {0} 位元組是空位元組 (NUL)，之後的內容無法讀取",
+     "a NUL byte at byte {0}; nothing after it can be read"},
+    {Text::kChangedOnDisk,
+     "{0}\n打开之后，这个存档被其他程序（例如游戏）修改过。\n保存会覆盖那些修改。仍然保存吗？",
+     "{0}\n開啟之後，這個存檔被其他程式（例如遊戲）修改過。\n儲存會覆蓋那些修改。仍然儲存嗎？",
+     "{0}: the file changed on disk after it was read (the game may have written it); "
+     "nothing was written (--force overwrites it)"},
+    {Text::kReadOnly, "{0}\n这个存档是只读文件，未保存。", "{0}\n這個存檔是唯讀檔案，未儲存。",
+     "{0}: the file is read-only; nothing was written"},
+    {Text::kBackupFailed, "{0}\n无法备份原文件（{1}），未保存。原文件保持不变。",
+     "{0}\n無法備份原檔案（{1}），未儲存。原檔案保持不變。",
+     "{0}: cannot back up the file ({1}); nothing was written"},
+    {Text::kDiskFull, "{0}\n磁盘空间不足，未保存。原文件保持不变。",
+     "{0}\n磁碟空間不足，未儲存。原檔案保持不變。",
+     "{0}: the disk is full; nothing was written"},
+    {Text::kTooLarge, "{0}\n保存后的文件将超过 1 GiB，未保存。",
+     "{0}\n儲存後的檔案將超過 1 GiB，未儲存。",
+     "{0}: the saved text would be larger than 1 GiB, more than the editor reads back; "
+     "nothing was written"},
+    {Text::kWouldNotLoad, "{0}\n要写入的内容无法再次读取（{1}），未保存。原文件保持不变。",
+     "{0}\n要寫入的內容無法再次讀取（{1}），未儲存。原檔案保持不變。",
+     "{0}: the text to be written would not load again ({1}); nothing was written"},
+    {Text::kWriteFailed, "{0}\n无法写入（{1}），未保存。原文件保持不变。",
+     "{0}\n無法寫入（{1}），未儲存。原檔案保持不變。",
+     "{0}: cannot write the file ({1}); nothing was written"},
+    {Text::kCannotRead, "{0}\n无法读取这个文件。", "{0}\n無法讀取這個檔案。",
+     "{0}: cannot read the file"},
+    {Text::kTooLargeToOpen, "{0}\n文件超过 1 GiB，无法打开。", "{0}\n檔案超過 1 GiB，無法開啟。",
+     "{0}: the file is larger than 1 GiB, more than the editor reads"},
+    {Text::kUnsavedQuestion, "“{0}”有未保存的修改。要保存吗？", "「{0}」有未儲存的修改。要儲存嗎？",
+     "{0} has unsaved changes. Save them?"},
+    {Text::kNoSlotSelected, "请先在装备列表中选择一个装备栏位，再插入属性。",
+     "請先在裝備清單中選擇一個裝備欄位，再插入屬性。",
+     "Choose an equipment slot in the list first."},
+    {Text::kNoAffixList, "“{0}”中的物品没有词缀列表（MagicEffects 中的 RolledAffixes），未插入。",
+     "「{0}」中的物品沒有詞綴清單（MagicEffects 中的 RolledAffixes），未插入。",
+     "the item in {0} has no affix list (RolledAffixes in MagicEffects); nothing was inserted"},
+    {Text::kNoCharacterForInsert, "请先选择一个角色。", "請先選擇一個角色。",
+     "Choose a character first."},
+    {Text::kCatalogueEmpty, "词缀目录是空的：{0}", "詞綴目錄是空的：{0}",
+     "the affix catalogue is empty: {0}"},
+    {Text::kCatalogueMissing, "未找到词缀目录 data.ini（查找位置：{0}）",
+     "找不到詞綴目錄 data.ini（查找位置：{0}）", "data.ini (the affix catalogue) not found: {0}"},
+    {Text::kSlotsMissing, "未找到装备栏位 data_.ini（查找位置：{0}）",
+     "找不到裝備欄位 data_.ini（查找位置：{0}）", "data_.ini (the equipment slots) not found: {0}"},
+    {Text::kNoCharactersFound, "未找到角色存档。\n已查找：\n{0}", "找不到角色存檔。\n已查找：\n{0}",
+     "No character saves found.\nLooked in:\n{0}"},
+    {Text::kNoBackups, "“{0}”还没有备份。第一次保存时会自动备份原文件。",
+     "「{0}」還沒有備份。第一次儲存時會自動備份原檔案。",
+     "{0} has no backups yet; the first save keeps one"},
+    {Text::kBackupsText, "“{0}”的备份（最新的在前）：", "「{0}」的備份（最新的在前）：",
+     "Backups of {0}, newest first:"},
+    {Text::kRestoreQuestion, "用 {1} 的备份替换“{0}”吗？\n当前文件会先备份。",
+     "用 {1} 的備份取代「{0}」嗎？\n目前的檔案會先備份。",
+     "Replace {0} with the backup of {1}? The current file is backed up first."},
+    {Text::kNoChanges, "没有未保存的修改。", "沒有未儲存的修改。", "There are no unsaved changes."},
+    {Text::kReviewText, "“{0}”未保存的修改：", "「{0}」未儲存的修改：", "Unsaved changes of {0}:"},
+    {Text::kReviewBeforeSaving, "将保存“{0}”的以下修改：", "將儲存「{0}」的以下修改：",
+     "These changes of {0} will be saved:"},
+    {Text::kHintNotNumber, "“{0}”原来是数字，而“{1}”不是数字。\n要把它保存为文本吗？",
+     "「{0}」原本是數字，而「{1}」不是數字。\n要把它儲存為文字嗎？",
+     "{0} holds a number, and \"{1}\" is not one; it is stored as text"},
+    {Text::kHintOutOfRange, "“{0}”的值 {1} 超出了游戏能保存的范围（0 到 2147483647）。",
+     "「{0}」的值 {1} 超出了遊戲能儲存的範圍（0 到 2147483647）。",
+     "{0}: {1} is outside what the game stores (0 to 2147483647)"},
+    {Text::kStatusOpened, "已打开 {0}", "已開啟 {0}", "Opened {0}"},
+    {Text::kStatusSaved, "已保存 {0}  {1}", "已儲存 {0}  {1}", "Saved {0}  {1}"},
+    {Text::kStatusRestored, "已恢复 {0} 的备份  {1}", "已恢復 {0} 的備份  {1}",
+     "Restored the backup of {0}  {1}"},
+    {Text::kStatusFolderChosen, "角色文件夹：{0}", "角色資料夾：{0}", "Character folder: {0}"},
+    {Text::kColumnTime, "时间", "時間", "Time"},
+    {Text::kColumnSize, "大小", "大小", "Size"},
+    {Text::kColumnOriginal, "原始", "原始", "Original"},
+    {Text::kColumnItem, "项目", "項目", "Item"},
+    {Text::kColumnBefore, "修改前", "修改前", "Before"},
+    {Text::kColumnAfter, "修改后", "修改後", "After"},
+    {Text::kOriginalMark, "原始存档", "原始存檔", "original"},
+};
+
+static_assert(std::size(kTexts) == static_cast<size_t>(Text::kCount), "a text without translations");
+
+constexpr bool InEnumOrder() {
+  for (size_t i = 0; i < std::size(kTexts); ++i)
+    if (static_cast<size_t>(kTexts[i].id) != i) return false;
+  return true;
+}
+static_assert(InEnumOrder(), "the table is out of the enumeration's order");
+
+const char* Utf8Of(Text text, Language language) {
+  const Translations& row = kTexts[static_cast<size_t>(text)];
+  switch (language) {
+    case Language::kTraditionalChinese:
+      return row.traditional;
+    case Language::kEnglish:
+      return row.english;
+    case Language::kSimplifiedChinese:
+      break;
+  }
+  return row.simplified;
+}
+
+std::string Fill(std::string text, const std::vector<std::string>& arguments) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string placeholder = "{" + std::to_string(i) + "}";
+    size_t at = 0;
+    while ((at = text.find(placeholder, at)) != std::string::npos) {
+      text.replace(at, placeholder.size(), arguments[i]);
+      at += arguments[i].size();
+    }
+  }
+  return text;
+}
+
+std::string Lowered(std::string_view name) {
+  std::string out;
+  for (char c : name) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return out;
+}
+
+}  // namespace
+
+std::string_view LanguageCode(Language language) {
+  switch (language) {
+    case Language::kTraditionalChinese:
+      return "zh-TW";
+    case Language::kEnglish:
+      return "en";
+    case Language::kSimplifiedChinese:
+      break;
+  }
+  return "zh-CN";
+}
+
+Language LanguageFromName(std::string_view name) {
+  const std::string lowered = Lowered(name);
+  // No language at all (an empty name, the C or POSIX locale): the layout's own texts.
+  if (lowered.empty() || lowered == "c" || lowered.compare(0, 2, "c.") == 0 || lowered == "posix")
+    return Language::kSimplifiedChinese;
+  if (lowered.compare(0, 2, "zh") != 0) return Language::kEnglish;
+  for (const char* traditional : {"tw", "hk", "mo", "hant"})
+    if (lowered.find(traditional, 2) != std::string::npos) return Language::kTraditionalChinese;
+  return Language::kSimplifiedChinese;
+}
+
+std::string LanguageName(Language language) {
+  switch (language) {
+    case Language::kTraditionalChinese:
+      return platform::Utf8ToGbk("繁體中文");
+    case Language::kEnglish:
+      return "English";
+    case Language::kSimplifiedChinese:
+      break;
+  }
+  return platform::Utf8ToGbk("简体中文");
+}
+
+std::string UiText(Text text, Language language) {
+  return platform::Utf8ToGbk(Utf8Of(text, language));
+}
+
+std::string Format(Text text, Language language, const std::vector<std::string>& arguments) {
+  return Fill(UiText(text, language), arguments);
+}
+
+std::string FormatUtf8(Text text, Language language,
+                       const std::vector<std::string>& utf8Arguments) {
+  return Fill(Utf8Of(text, language), utf8Arguments);
+}

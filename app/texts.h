@@ -1,0 +1,131 @@
+#pragma once
+// Every text the editor shows, in its three interface languages. The window layouts carry the
+// Simplified Chinese captions; switching the language re-applies captions from here. Save files
+// and the names in data.ini are never translated.
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Language { kSimplifiedChinese, kTraditionalChinese, kEnglish };
+
+// The languages in the order the language choice lists them.
+inline constexpr Language kLanguages[] = {Language::kSimplifiedChinese,
+                                          Language::kTraditionalChinese, Language::kEnglish};
+
+// "zh-CN", "zh-TW", "en": how a language is remembered in the settings.
+std::string_view LanguageCode(Language language);
+// The language of a remembered code or of a system locale name ("zh_TW.UTF-8", "zh-Hant",
+// "en_GB", "de"): Traditional for zh-TW, zh-HK, zh-MO and zh-Hant; Simplified for any other
+// Chinese; English for every other language. No language (an empty name, "C", "POSIX") gives
+// Simplified Chinese, the default.
+Language LanguageFromName(std::string_view name);
+// The name of a language in that language ("简体中文", "繁體中文", "English"), GBK.
+std::string LanguageName(Language language);
+
+enum class Text {
+  // Captions of the two windows.
+  kWindowTitle,
+  kStatsPage,
+  kEquipmentPage,
+  kHeaderName,
+  kHeaderValue,
+  kSaveButton,
+  kInsertAffixButton,
+  kInsertButton,
+  kReviewButton,
+  kRestoreButton,
+  kChooseFolderButton,
+  kSearchPlaceholder,
+  kOrderFile,
+  kOrderName,
+  kOrderLastPlayed,
+  // The nine statistics, in row order.
+  kLevel,
+  kExperience,
+  kSkillPoints,
+  kAttributePoints,
+  kGold,
+  kStrength,
+  kConstitution,
+  kPower,
+  kAgility,
+  // Answers.
+  kOk,
+  kSave,
+  kDontSave,
+  kCancel,
+  kSaveAsText,
+  kKeepValue,
+  kSaveAnyway,
+  kRestore,
+  kRevertSelected,
+  kClose,
+  kSaveAndDontAskAgain,
+  // Dialog titles.
+  kTitleSaveFailed,
+  kTitleDamaged,
+  kTitleChangedOnDisk,
+  kTitleUnsaved,
+  kTitleCannotOpen,
+  kTitleInsert,
+  kTitleBackups,
+  kTitleReview,
+  kTitleValueHint,
+  kTitleChooseFolder,
+  // Messages; {0}, {1}, ... are filled in by Format.
+  kNoCharacterSelected,      // nothing to save
+  kEmptyDocument,            // {0} path
+  kDamagedSave,              // {0} path, {1} the damage
+  kDamagedOnOpen,            // {0} path, {1} the damage
+  kDamageParse,              // {0} message, {1} line, {2} column
+  kDamageNul,                // {0} byte offset
+  kChangedOnDisk,            // {0} path
+  kReadOnly,                 // {0} path
+  kBackupFailed,             // {0} path, {1} reason
+  kDiskFull,                 // {0} path
+  kTooLarge,                 // {0} path
+  kWouldNotLoad,             // {0} path, {1} reason
+  kWriteFailed,              // {0} path, {1} reason
+  kCannotRead,               // {0} path
+  kTooLargeToOpen,           // {0} path
+  kUnsavedQuestion,          // {0} character name
+  kNoSlotSelected,
+  kNoAffixList,              // {0} slot name
+  kNoCharacterForInsert,
+  kCatalogueEmpty,           // {0} path of data.ini
+  kCatalogueMissing,         // {0} path
+  kSlotsMissing,             // {0} path
+  kNoCharactersFound,        // {0} the folders looked in, one a line
+  kNoBackups,                // {0} character name
+  kBackupsText,              // {0} character name
+  kRestoreQuestion,          // {0} character name, {1} backup time
+  kNoChanges,
+  kReviewText,               // {0} character name
+  kReviewBeforeSaving,       // {0} character name
+  kHintNotNumber,            // {0} label, {1} typed text
+  kHintOutOfRange,           // {0} label, {1} typed text
+  // Status line.
+  kStatusOpened,             // {0} path
+  kStatusSaved,              // {0} time, {1} path
+  kStatusRestored,           // {0} backup time, {1} path
+  kStatusFolderChosen,       // {0} folder
+  // Table columns.
+  kColumnTime,
+  kColumnSize,
+  kColumnOriginal,
+  kColumnItem,
+  kColumnBefore,
+  kColumnAfter,
+  kOriginalMark,
+  kCount  // not a text: the number of texts
+};
+
+// The text in `language`, as GBK.
+std::string UiText(Text text, Language language);
+
+// The text in `language` (GBK) with {0}, {1}, ... replaced by `arguments` (GBK), each placeholder
+// everywhere it stands. Placeholders without an argument stay as they are.
+std::string Format(Text text, Language language, const std::vector<std::string>& arguments);
+
+// The same for a UTF-8 result (fendra-cli prints the English texts).
+std::string FormatUtf8(Text text, Language language, const std::vector<std::string>& utf8Arguments);

@@ -1,0 +1,121 @@
+// fendra-cli backups | restore | diff: the backups of a character, putting one back, and what
+// differs between the character and a backup or another file.
+#include <CLI/CLI.hpp>
+
+#include "app/backup_rows.h"
+#include "app/document_diff.h"
+#include "cli/character_commands.h"
+#include "cli/character_session.h"
+#include "json/json_document.h"
+#include "platform/files.h"
+
+namespace cli {
+namespace {
+
+class BackupsCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command = AddCommand(app, "backups", "the backups of a character, newest first");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    return command;
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    std::string out;
+    for (const BackupRow& row : DescribeBackups(session.app().saveEditor().loaded.path))
+      out += row.entry.id + '\t' + row.entry.time + '\t' + std::to_string(row.entry.size) + '\t' +
+             session.ToTerminal(row.level) + '\t' + session.ToTerminal(row.gold) + '\t' +
+             (row.entry.original ? "1" : "0") + '\n';
+    WriteOut(out);
+    return kExitOk;
+  }
+
+ private:
+  std::string name_;
+};
+
+class RestoreCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command = AddCommand(
+        app, "restore", "put a backup in the place of the character (backing up the current file)");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    command->add_option("BACKUP", backup_, "the backup's id as `backups` prints it, or its file name")
+        ->required();
+    AddForce(command, "accepted for symmetry with the other writing commands");
+    return command;
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    const std::string path = session.app().saveEditor().loaded.path;
+    const std::vector<BackupEntry> backups = ListBackups(path);
+    const BackupEntry* entry = FindBackup(backups, backup_);
+    if (!entry) return Fail(kExitFailed, "no backup '" + backup_ + "' of " + name_);
+    std::string error;
+    if (!RestoreBackup(path, *entry, &error)) return Fail(kExitUsage, error);
+    return kExitOk;
+  }
+
+ private:
+  std::string name_;
+  std::string backup_;
+};
+
+class DiffCommand : public CharacterCommand {
+ public:
+  using CharacterCommand::CharacterCommand;
+  CLI::App* Register(CLI::App& app) override {
+    CLI::App* command = AddCommand(
+        app, "diff", "the values that differ between a backup (the newest) or FILE and the character");
+    command->add_option("NAME", name_, "the character (file base name)")->required();
+    command->add_option("BACKUP", other_, "a backup's id or file name, or another file");
+    return command;
+  }
+  int Execute() override {
+    CharacterSession session(Options());
+    if (const int failed = session.SelectCharacter(name_)) return failed;
+    const std::string path = session.app().saveEditor().loaded.path;
+    std::string otherPath;
+    const std::vector<BackupEntry> backups = ListBackups(path);
+    if (other_.empty()) {
+      if (backups.empty()) return Fail(kExitUsage, name_ + " has no backups to compare with");
+      otherPath = backups.front().path;
+    } else if (const BackupEntry* entry = FindBackup(backups, other_)) {
+      otherPath = entry->path;
+    } else if (platform::FileExists(other_)) {
+      otherPath = other_;
+    } else {
+      return Fail(kExitUsage, "no backup or file '" + other_ + "'");
+    }
+    JsonDocument other;
+    const LoadedCharacter read = LoadCharacter(otherPath, other);
+    if (!read.readable) return Fail(kExitUsage, "cannot read " + otherPath);
+    const std::vector<ValueChange> changes = DiffDocuments(other, session.app().document());
+    std::string out;
+    for (const ValueChange& change : changes)
+      out += session.ToTerminal(change.path) + '\t' + session.ToTerminal(change.before) + '\t' +
+             session.ToTerminal(change.after) + '\n';
+    WriteOut(out);
+    return changes.empty() ? kExitOk : kExitFailed;
+  }
+
+ private:
+  std::string name_;
+  std::string other_;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<Command>> BackupCommands(const GlobalOptions& globals) {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(std::make_unique<BackupsCommand>(globals));
+  commands.push_back(std::make_unique<RestoreCommand>(globals));
+  commands.push_back(std::make_unique<DiffCommand>(globals));
+  return commands;
+}
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+#include "cli/command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+
+#include "app/text_encoding.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+namespace cli {
+
+int Fail(int code, const std::string& message) {
+  std::fflush(stdout);
+  if (!message.empty()) std::fprintf(stderr, "fendra-cli: %s\n", message.c_str());
+  return code;
+}
+
+void Warn(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "fendra-cli: warning: %s\n", message.c_str());
+}
+
+std::optional<std::string> ReadInputFile(const std::string& file) {
+  if (file == "-") {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  return platform::ReadWholeFile(file);
+}
+
+std::string ToEngine(std::string_view utf8, bool raw) {
+  return raw ? std::string(utf8) : Utf8ToAnsi(utf8);
+}
+
+std::string ToGbk(std::string_view utf8, bool raw) {
+  return raw ? std::string(utf8) : platform::Utf8ToGbk(utf8);
+}
+
+std::string ToTerminal(std::string_view gbk, bool raw) {
+  return raw ? std::string(gbk) : platform::GbkToUtf8(gbk);
+}
+
+void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+}  // namespace cli
