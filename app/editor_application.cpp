@@ -452,7 +452,10 @@ bool EditorApplication::OnCloseRequested() { return !IsModified() || ResolveUnsa
 // ---- the affix picker --------------------------------------------------------------------------
 
 void EditorApplication::OnAffixPickerCreated(const AffixPickerControls& controls) {
-  if (affixIds_->empty()) saveEditor_->ListAffixes(*affixIds_, *affixNames_);
+  if (affixIds_->empty()) {
+    saveEditor_->ListAffixes(*affixIds_, *affixNames_);
+    affixSearch_ = std::make_unique<AffixSearch>(*affixIds_, *affixNames_);
+  }
   FillPicker(controls, {});
 }
 
@@ -463,11 +466,12 @@ void EditorApplication::OnAffixSearchChanged(const AffixPickerControls& controls
 void EditorApplication::FillPicker(const AffixPickerControls& controls, const std::string& query) {
   pickerSections_.clear();
   if (controls.affixList) controls.affixList->Clear();
-  for (size_t i = 0; i < affixIds_->size(); ++i) {
-    if (!AffixMatches(query, (*affixIds_)[i], (*affixNames_)[i])) continue;
+  if (!affixSearch_) affixSearch_ = std::make_unique<AffixSearch>(*affixIds_, *affixNames_);
+  for (const int32_t i : affixSearch_->Find(query)) {
+    const size_t at = static_cast<size_t>(i);
     if (controls.affixList)
-      controls.affixList->InsertItem(static_cast<int>(pickerSections_.size()), (*affixNames_)[i]);
-    pickerSections_.push_back((*affixIds_)[i]);
+      controls.affixList->InsertItem(static_cast<int>(pickerSections_.size()), (*affixNames_)[at]);
+    pickerSections_.push_back((*affixIds_)[at]);
   }
   if (controls.affixList && !pickerSections_.empty()) controls.affixList->SetCurrentSelection(0);
 }

@@ -23,6 +23,7 @@
 #include "app/texts.h"
 #include "platform/ui.h"
 
+class AffixSearch;
 class JsonDocument;
 class EquipmentView;
 class StatsTable;
@@ -165,6 +166,7 @@ class EditorApplication {
   static constexpr size_t kUnreachable = static_cast<size_t>(-1);
   size_t savedPosition_ = 0;
   std::vector<std::string> pickerSections_;
+  std::unique_ptr<AffixSearch> affixSearch_;  // the catalogue prepared for the picker's search
   // Declared in start-up order; members are destroyed in reverse, so the destructor resets
   // them explicitly in start-up order.
   std::unique_ptr<SaveEditor> saveEditor_;

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev rapidjson-dev
+  libicu-dev
   qt6-base-dev libgl-dev fonts-wqy-microhei
   xvfb xauth
 )
