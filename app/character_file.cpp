@@ -189,6 +189,8 @@ std::string SaveResult::Describe() const {
       return path + ": saved";
     case SaveOutcome::kNoCharacter:
       return "no character is selected; nothing was written";
+    case SaveOutcome::kCancelled:
+      return path + ": the save was cancelled; nothing was written";
     case SaveOutcome::kEmptyDocument:
       return path + ": the character holds no data; nothing was written";
     case SaveOutcome::kReadOnly:

@@ -77,6 +77,7 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view byt
 enum class SaveOutcome {
   kSaved,
   kNoCharacter,     // no character is open
+  kCancelled,       // the player declined
   kEmptyDocument,   // the character holds no data
   kReadOnly,        // the file is read-only
   kDamaged,         // the file read was damaged, and no consent was given

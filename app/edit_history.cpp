@@ -54,6 +54,19 @@ bool EditHistory::Redo(JsonDocument& document) {
   return true;
 }
 
+bool EditHistory::Replay(JsonDocument& copy, size_t position) const {
+  if (position > changes_.size()) return false;
+  for (size_t at = done_; at > position; --at) {
+    const Change& change = changes_[at - 1];
+    ReplaceRecords(copy, change.first, change.after.size(), change.before);
+  }
+  for (size_t at = done_; at < position; ++at) {
+    const Change& change = changes_[at];
+    ReplaceRecords(copy, change.first, change.before.size(), change.after);
+  }
+  return true;
+}
+
 void EditHistory::Clear() {
   changes_.clear();
   done_ = 0;

@@ -24,6 +24,10 @@ class EditHistory {
   // False when there is nothing to undo (or redo).
   bool Undo(JsonDocument& document);
   bool Redo(JsonDocument& document);
+  // Brings `copy`, a copy of the document now, to what it was (or will be) at history position
+  // `position`, undoing or redoing on the copy; the history itself stays where it is. False when
+  // there is no such position.
+  bool Replay(JsonDocument& copy, size_t position) const;
   // Forgets every edit (another character loaded, a backup restored).
   void Clear();
   // How many edits are done: the same number means the same document.

@@ -5,6 +5,7 @@
 #include "app/backup_rows.h"
 #include "app/affix_search.h"
 #include "app/backups.h"
+#include "app/document_diff.h"
 #include "app/equipment_view.h"
 #include "app/save_discovery.h"
 #include "app/stats_table.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* kLanguageKey = "language";
 constexpr const char* kListOrderKey = "listOrder";
 constexpr const char* kCharacterFolderKey = "characterFolder";
+constexpr const char* kReviewBeforeSavingKey = "reviewBeforeSaving";
 
 constexpr ::Text kOrderTexts[] = {::Text::kOrderFile, ::Text::kOrderName, ::Text::kOrderLastPlayed};
 
@@ -387,6 +389,8 @@ bool EditorApplication::OnSaveClicked(std::string* error) {
     lastSave_ = SaveResult{SaveOutcome::kNoCharacter, {}, {}};
     ShowMessage(ui::MessageKind::kWarning, ::Text::kTitleSaveFailed,
                 Text(::Text::kNoCharacterSelected));
+  } else if (!ReviewBeforeSaving()) {
+    lastSave_ = SaveResult{SaveOutcome::kCancelled, saveEditor_->loaded.path, {}};
   } else if (SaveAsking()) {
     return true;
   }
@@ -599,4 +603,94 @@ void EditorApplication::OnLanguageChosen() {
   ApplyLanguage();
 }
 
-void EditorApplication::OnReviewClicked() {}
+// ---- reviewing the changes ---------------------------------------------------------------------
+
+JsonDocument EditorApplication::SavedDocument() const {
+  JsonDocument saved = *document_;
+  if (savedPosition_ != kUnreachable && history_.Replay(saved, savedPosition_)) return saved;
+  LoadCharacter(saveEditor_->loaded.path, saved);
+  return saved;
+}
+
+std::vector<ReviewLine> EditorApplication::Changes() const {
+  if (!saveEditor_->characterLoaded || !IsModified()) return {};
+  return ReviewLines(SavedDocument(), *document_, *statsTable_, *saveEditor_,
+                     [this](int32_t item) { return SlotName(item); }, language_);
+}
+
+ui::TableDialog EditorApplication::ReviewTable(const std::vector<ReviewLine>& lines,
+                                               ::Text text) const {
+  ui::TableDialog table;
+  table.title = UiText(::Text::kTitleReview, language_);
+  table.text = ::Format(text, language_, {CharacterName()});
+  table.columns = {UiText(::Text::kColumnItem, language_), UiText(::Text::kColumnBefore, language_),
+                   UiText(::Text::kColumnAfter, language_)};
+  for (const ReviewLine& line : lines) table.rows.push_back({line.label, line.before, line.after});
+  return table;
+}
+
+bool EditorApplication::Revert(const ReviewLine& line) {
+  const std::string& path = line.change.path;
+  if (!line.insertedElement.empty()) {
+    // The whole inserted affix goes; its array is the edit's subtree.
+    const size_t bracket = line.insertedElement.rfind('[');
+    const int32_t array = document_->ResolveNode(line.insertedElement.substr(0, bracket));
+    if (array == 0) return false;
+    return RecordEdit(array, [&] { return document_->DeleteNode(line.insertedElement, {}); });
+  }
+  const int32_t node = document_->ResolveNode(path);
+  if (node == 0) return false;
+  if (line.change.kind == ValueChange::Kind::kAdded) {
+    const int32_t parent = document_->GetAncestor({}, node, 1);
+    if (parent == 0) return false;
+    return RecordEdit(parent, [&] { return document_->DeleteNode({}, node); });
+  }
+  if (line.change.kind != ValueChange::Kind::kChanged) return false;
+  // The record the file holds, whole: its value and its type as they were.
+  const JsonDocument saved = SavedDocument();
+  const int32_t was = saved.ResolveNode(path);
+  if (was == 0) return false;
+  const std::vector<JsonNode> record = SubtreeRecords(saved, was);
+  return RecordEdit(node, [&] {
+    ReplaceRecords(*document_, node, SubtreeRecords(*document_, node).size(), record);
+    return true;
+  });
+}
+
+void EditorApplication::OnReviewClicked() {
+  for (int selected = 0;;) {
+    const std::vector<ReviewLine> lines = Changes();
+    if (lines.empty()) {
+      ShowMessage(ui::MessageKind::kInformation, ::Text::kTitleReview, Text(::Text::kNoChanges));
+      return;
+    }
+    ui::TableDialog table = ReviewTable(lines, ::Text::kReviewText);
+    table.selectedRow = std::min(selected, static_cast<int>(lines.size()) - 1);
+    table.buttons = {Text(::Text::kRevertSelected), Text(::Text::kClose)};
+    table.defaultButton = 1;
+    table.cancelButton = 1;
+    const ui::TableChoice choice = dialogs_.ChooseFromTable(table);
+    if (choice.button != 0 || choice.row < 0 || static_cast<size_t>(choice.row) >= lines.size())
+      return;
+    if (!Revert(lines[static_cast<size_t>(choice.row)])) return;
+    AfterDocumentChanged();
+    selected = choice.row;
+  }
+}
+
+bool EditorApplication::ReviewBeforeSaving() {
+  bool ask = true;
+  if (paths_.reviewBeforeSaving) ask = *paths_.reviewBeforeSaving;
+  else if (std::optional<std::string> remembered = settings_.Value(kReviewBeforeSavingKey))
+    ask = *remembered != "no";
+  if (!ask) return true;
+  const std::vector<ReviewLine> lines = Changes();
+  if (lines.empty()) return true;
+  ui::TableDialog table = ReviewTable(lines, ::Text::kReviewBeforeSaving);
+  table.buttons = {Text(::Text::kSave), Text(::Text::kSaveAndDontAskAgain), Text(::Text::kCancel)};
+  table.defaultButton = 0;
+  table.cancelButton = 2;
+  const ui::TableChoice choice = dialogs_.ChooseFromTable(table);
+  if (choice.button == 1) settings_.SetValue(kReviewBeforeSavingKey, "no");
+  return choice.button == 0 || choice.button == 1;
+}

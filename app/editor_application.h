@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/change_review.h"
 #include "app/character_file.h"
 #include "app/edit_history.h"
 #include "app/save_editor.h"
@@ -41,6 +42,8 @@ struct AppPaths {
   std::optional<std::string> desktopFolder;
   // The interface language. Omitted: the one remembered in the settings, else the system's.
   std::optional<Language> language;
+  // Whether saving first lists the changes it writes. Omitted: as remembered (yes at first).
+  std::optional<bool> reviewBeforeSaving;
 };
 
 // The controls of the main window the application reads and writes (any may be null).
@@ -147,6 +150,15 @@ class EditorApplication {
   std::string CharacterName() const;
   // Saves with the player's consent asked where it is needed; tells the player the outcome.
   bool SaveAsking();
+  // The document as the file holds it (the loaded or last saved state), rebuilt from the history;
+  // read from the file when the history cannot reach it.
+  JsonDocument SavedDocument() const;
+  std::vector<ReviewLine> Changes() const;
+  ui::TableDialog ReviewTable(const std::vector<ReviewLine>& lines, ::Text text) const;
+  // Puts one reviewed value back as the file holds it (an inserted affix goes); an undoable edit.
+  bool Revert(const ReviewLine& line);
+  // With the review before saving on: lists the changes and asks. False when the player cancelled.
+  bool ReviewBeforeSaving();
   // With unsaved edits, asks save / don't save / cancel: true when the caller may go on.
   bool ResolveUnsavedEdits();
   std::string SlotName(int32_t item) const;

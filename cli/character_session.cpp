@@ -14,6 +14,8 @@ AppPaths CharacterSession::PathsOf(const SessionOptions& options) {
   paths.dataFolder = options.globals.data;
   // The stats labels are part of the output: always the layout's own.
   paths.language = Language::kSimplifiedChinese;
+  // A command's arguments say what changes: nothing to review first.
+  paths.reviewBeforeSaving = false;
   return paths;
 }
 

@@ -111,9 +111,11 @@ struct MainWindow {
     if (!found) std::abort();
     return *found;
   }
-  // The tests read the layout's own (Simplified Chinese) texts unless they ask for another.
+  // The tests read the layout's own (Simplified Chinese) texts unless they ask for another,
+  // and save without the review first unless they ask for it.
   static AppPaths WithDefaultLanguage(AppPaths paths) {
     if (!paths.language) paths.language = Language::kSimplifiedChinese;
+    if (!paths.reviewBeforeSaving) paths.reviewBeforeSaving = false;
     return paths;
   }
 

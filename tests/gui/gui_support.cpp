@@ -167,6 +167,7 @@ void EditorWorld::Start(const std::optional<QString>& characterFolder,
   paths.desktopFolder = Native(root_.filePath("home/Desktop")) + "/";
   if (characterFolder) paths.characterFolder = Native(*characterFolder);
   paths.language = language;
+  paths.reviewBeforeSaving = reviewBeforeSaving_;
   // Settings of the test's own, never the user's.
   toolkit_ = std::make_unique<platform::qt::QtToolkit>(root_.filePath("settings.ini"));
   app_ = std::make_unique<EditorApplication>(paths, toolkit_->dialogs(), toolkit_->settings());

@@ -113,6 +113,8 @@ class EditorWorld {
   EditorApplication& app() { return *app_; }
   MainScreen& window() { return *screen_; }
   MainWindow& mainWindow() { return *window_; }
+  // Whether saving lists the changes first (off unless a test turns it on before Start).
+  void ReviewBeforeSaving(bool on) { reviewBeforeSaving_ = on; }
   // The settings file of this world's editor (an INI file).
   QString settingsFile() const;
   // Destroys the window (as closing it at the end of the run does), then the objects.
@@ -124,6 +126,7 @@ class EditorWorld {
   std::unique_ptr<EditorApplication> app_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<MainScreen> screen_;
+  bool reviewBeforeSaving_ = false;
 };
 
 // Answers the modal dialogs the window opens while it lives: each message box or question is
