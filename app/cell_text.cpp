@@ -24,6 +24,12 @@ int32_t EscapedUnitAt(std::string_view text, size_t i) {
   return unit;
 }
 
+// A character the texts of the program hold as its escape: one GBK cannot hold (or half of a
+// surrogate pair).
+bool Kept(int32_t unit) {
+  return (unit >= 0xD800 && unit <= 0xDFFF) || platform::GbkCodeOf(static_cast<char16_t>(unit)) == 0;
+}
+
 bool IsGbkLead(char c) { return platform::IsGbkLeadByte(static_cast<unsigned char>(c)); }
 
 }  // namespace
@@ -42,8 +48,7 @@ std::string CellTextOf(std::string_view stored) {
       continue;
     }
     const int32_t unit = EscapedUnitAt(stored, i);
-    const bool kept = unit >= 0 && (platform::GbkCodeOf(static_cast<char16_t>(unit)) == 0 ||
-                                     (unit >= 0xD800 && unit <= 0xDFFF));
+    const bool kept = unit >= 0 && Kept(unit);
     if (!kept) {
       // The escaped byte goes with its backslash ("\\u..." is a backslash, then text).
       i += i + 1 < stored.size() && !IsGbkLead(stored[i + 1]) ? 2 : 1;
@@ -71,7 +76,8 @@ std::string StoredTextOf(std::string_view cellText, bool nonAsciiAsU, bool escap
       i += 2;
       continue;
     }
-    if (EscapedUnitAt(cellText, i) < 0) {
+    const int32_t unit = EscapedUnitAt(cellText, i);
+    if (unit < 0 || !Kept(unit)) {
       ++i;
       continue;
     }

@@ -5,7 +5,8 @@
 //
 // A character that GBK cannot hold (an emoji, Hangul) is kept as its JSON escape \uXXXX in both
 // directions, as the loader keeps it: the cell shows "\uD83D\uDE00", and a typed "\uXXXX" (four
-// hex digits) stands for that character rather than for a backslash and five letters.
+// hex digits) of such a character stands for it rather than for a backslash and five letters. A
+// typed "\u0041" is a backslash and five letters: "A" is a GBK character, shown as itself.
 #include <string>
 #include <string_view>
 

@@ -103,17 +103,14 @@ std::string EditorApplication::DescribeDamage(const Damage& damage) const {
       // The parser's message names the method that raised it on a second line: the player needs
       // the first.
       std::string message = damage.message.substr(0, damage.message.find_first_of("\r\n"));
+      // The parser counts lines and columns from 0; people count from 1.
       return Format(::Text::kDamageParse,
-                    {message, std::to_string(damage.line), std::to_string(damage.column)});
+                    {message, std::to_string(damage.line + 1), std::to_string(damage.column + 1)});
     }
     case Damage::Kind::kUnclosed:
-      return Format(::Text::kDamageParse,
-                    {language_ == Language::kEnglish
-                         ? std::string("the text ends before its brackets close")
-                         : platform::Utf8ToGbk(language_ == Language::kTraditionalChinese
-                                                   ? "文字在括號閉合之前就結束了"
-                                                   : "文本在括号闭合之前就结束了"),
-                     std::to_string(damage.line), std::to_string(damage.column)});
+      return Format(::Text::kDamageParse, {Text(::Text::kDamageUnclosed),
+                                           std::to_string(damage.line + 1),
+                                           std::to_string(damage.column + 1)});
     case Damage::Kind::kNulByte:
       return Format(::Text::kDamageNul, {std::to_string(damage.offset)});
     case Damage::Kind::kNone:

@@ -82,6 +82,8 @@ constexpr Translations kTexts[] = {
     {Text::kDamageNul, "第 {0} 字节是空字节 (NUL)，之后的内容无法读取",
      "第 {0} 位元組是空位元組 (NUL)，之後的內容無法讀取",
      "a NUL byte at byte {0}; nothing after it can be read"},
+    {Text::kDamageUnclosed, "文本在括号闭合之前就结束了", "文字在括號閉合之前就結束了",
+     "the text ends before its brackets close"},
     {Text::kChangedOnDisk,
      "{0}\n打开之后，这个存档被其他程序（例如游戏）修改过。\n保存会覆盖那些修改。仍然保存吗？",
      "{0}\n開啟之後，這個存檔被其他程式（例如遊戲）修改過。\n儲存會覆蓋那些修改。仍然儲存嗎？",

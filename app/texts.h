@@ -79,6 +79,7 @@ enum class Text {
   kDamagedOnOpen,            // {0} path, {1} the damage
   kDamageParse,              // {0} message, {1} line, {2} column
   kDamageNul,                // {0} byte offset
+  kDamageUnclosed,           // the text ends before its brackets close
   kChangedOnDisk,            // {0} path
   kReadOnly,                 // {0} path
   kBackupFailed,             // {0} path, {1} reason

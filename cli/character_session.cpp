@@ -38,10 +38,10 @@ CharacterSession::CharacterSession(const SessionOptions& options)
 std::string DescribeDamage(const Damage& damage) {
   switch (damage.kind) {
     case Damage::Kind::kParseError:
-      return "line " + std::to_string(damage.line) + ", column " + std::to_string(damage.column) +
+      return "line " + std::to_string(damage.line + 1) + ", column " + std::to_string(damage.column + 1) +
              ": " + platform::GbkToUtf8(damage.message.substr(0, damage.message.find_first_of("\r\n")));
     case Damage::Kind::kUnclosed:
-      return "the text ends before its brackets close (line " + std::to_string(damage.line) + ")";
+      return "the text ends before its brackets close (line " + std::to_string(damage.line + 1) + ")";
     case Damage::Kind::kNulByte:
       return "a NUL byte at byte " + std::to_string(damage.offset) + "; nothing after it was read";
     case Damage::Kind::kNone:
