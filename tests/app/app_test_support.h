@@ -66,8 +66,9 @@ inline std::string IniText(const std::vector<std::string>& lines) {
 // The main window without a window: the editor's own MainWindow on in-memory controls, and those
 // controls under the names the tests use.
 struct MainWindow {
-  explicit MainWindow(AppPaths paths)
-      : app(WithDefaultLanguage(std::move(paths)), toolkit.dialogs(), toolkit.settings()),
+  enum Review { kNoReview, kReviewAsRemembered };
+  explicit MainWindow(AppPaths paths, Review review = kNoReview)
+      : app(WithDefaults(std::move(paths), review), toolkit.dialogs(), toolkit.settings()),
         window(app, toolkit),
         characters(Control<ui::MemoryListBox>(control::kCharacterList)),
         stats(Control<ui::MemoryGrid>(control::kStatsGrid)),
@@ -113,9 +114,9 @@ struct MainWindow {
   }
   // The tests read the layout's own (Simplified Chinese) texts unless they ask for another,
   // and save without the review first unless they ask for it.
-  static AppPaths WithDefaultLanguage(AppPaths paths) {
+  static AppPaths WithDefaults(AppPaths paths, Review review) {
     if (!paths.language) paths.language = Language::kSimplifiedChinese;
-    if (!paths.reviewBeforeSaving) paths.reviewBeforeSaving = false;
+    if (review == kNoReview) paths.reviewBeforeSaving = false;
     return paths;
   }
 
