@@ -108,7 +108,7 @@ bool WriteBackup(const std::string& characterPath, std::string* error) {
     if (entry.id.compare(0, 15, stamp) == 0) next = std::max(next, std::stoi(entry.id.substr(16)) + 1);
   std::string failure;
   for (int n = next; n <= 99; ++n) {
-    char counter[8];
+    char counter[16];
     std::snprintf(counter, sizeof counter, "-%02d", n);
     const std::string backup = folder + baseName + "." + stamp + counter +
                                std::string(first ? kOriginalEnd : kBackupEnd);

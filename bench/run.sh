@@ -12,6 +12,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 build="${BUILD_DIR:-build/bench}"
 cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target character_bench json_scaling_bench affix_search_bench
+cmake --build "$build" -j"$(nproc)" --target character_bench json_scaling_bench affix_search_bench affix_view_bench
 exec "$build/bin/character_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_color=false "$@"
