@@ -30,6 +30,9 @@ struct AppPaths {
   // without a desktop folder reads that home's .config/user-dirs.dirs.
   std::optional<std::string> homeFolder;
   std::optional<std::string> desktopFolder;
+  // The "Saved Games" folder (Windows' FOLDERID_SavedGames). Omitted: the system's, unless a
+  // home folder is given.
+  std::optional<std::string> savedGamesFolder;
 };
 
 struct MainWindowControls {
