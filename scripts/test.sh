@@ -35,6 +35,5 @@ cmake --build --preset windows -j "$(nproc)"
 stage "Windows build"
 bash tests/windows/same_bytes.sh build/dev/bin/fendra-cli build/windows/bin/fendra-cli.exe
 stage "Windows byte-for-byte"
-mkdir -p build/windows/wine-home
 ctest --preset windows -j "$(nproc)"
 stage "Windows tests under Wine"
