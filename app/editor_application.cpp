@@ -184,6 +184,10 @@ void EditorApplication::ListCharacters() {
     search.desktopFolder = paths_.desktopFolder ? *paths_.desktopFolder
                            : paths_.homeFolder  ? platform::DesktopFolder(*paths_.homeFolder)
                                                 : platform::DesktopFolder();
+    // A given home stands for the whole user: the system's "Saved Games" folder is not asked.
+    search.savedGamesFolder = paths_.savedGamesFolder ? *paths_.savedGamesFolder
+                              : paths_.homeFolder     ? std::string()
+                                                      : platform::SavedGamesFolder();
     search.steamLibraries = SteamLibrariesUnder(home);
     saveEditor_->DiscoverSaves(*main_.characterList, search, order);
   }

@@ -44,6 +44,9 @@ struct AppPaths {
   std::optional<Language> language;
   // Whether saving first lists the changes it writes. Omitted: as remembered (yes at first).
   std::optional<bool> reviewBeforeSaving;
+  // The "Saved Games" folder (Windows' FOLDERID_SavedGames). Omitted: the system's, unless a
+  // home folder is given.
+  std::optional<std::string> savedGamesFolder;
 };
 
 // The controls of the main window the application reads and writes (any may be null).

@@ -7,8 +7,21 @@ namespace {
 
 constexpr const char* kPattern = "*.json";
 
+// `relative` is written with "/" here; the path gets the system's separators.
 std::string Join(const std::string& folder, const std::string& relative) {
-  return platform::WithTrailingSeparator(folder) + relative;
+  return platform::JoinPath(folder, relative);
+}
+
+// Two spellings of one folder: Windows names are compared without regard to letter case (ASCII;
+// the folders compared come from the same system calls) and "/" stands for "\".
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::string x = platform::NativeSeparators(a), y = platform::NativeSeparators(b);
+#ifdef _WIN32
+  for (std::string* text : {&x, &y})
+    for (char& c : *text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#endif
+  return x == y;
 }
 
 }  // namespace
@@ -18,13 +31,24 @@ std::string ProgramSaveFolder(const std::string& programFolder) {
 }
 
 std::string ProfileSaveFolder(const std::string& desktopFolder) {
-  return platform::ParentFolder(desktopFolder) + "Saved Games/fendra/savegames/characters/";
+  return platform::ParentFolder(desktopFolder) +
+         platform::NativeSeparators("Saved Games/fendra/savegames/characters/");
+}
+
+std::string SavedGamesSaveFolder(const std::string& savedGamesFolder) {
+  return Join(savedGamesFolder, "fendra/savegames/characters/");
 }
 
 std::vector<std::string> SteamLibrariesUnder(const std::string& home) {
+#ifdef _WIN32
+  // Proton runs the game on Linux; on Windows the game writes to the profile itself.
+  (void)home;
+  return {};
+#else
   if (home.empty()) return {};
   return {Join(home, ".steam/steam/steamapps"), Join(home, ".local/share/Steam/steamapps"),
           Join(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps")};
+#endif
 }
 
 std::vector<std::string> ProtonSaveFolders(const std::string& steamLibrary) {
@@ -50,6 +74,16 @@ std::string DiscoverSaves(const SaveSearch& search, std::vector<std::string>& fo
   folder = ProfileSaveFolder(search.desktopFolder);
   searched->push_back(folder);
   if (platform::FindFiles(folder, kPattern, true, found) > 0) return folder;
+  if (!search.savedGamesFolder.empty()) {
+    const std::string savedGames = SavedGamesSaveFolder(search.savedGamesFolder);
+    std::vector<std::string> listed;
+    if (!SameFolder(savedGames, folder)) searched->push_back(savedGames);
+    if (!SameFolder(savedGames, folder) &&
+        platform::FindFiles(savedGames, kPattern, true, listed) > 0) {
+      found = std::move(listed);
+      return savedGames;
+    }
+  }
   // Under Proton the game writes inside its Wine prefix; the list stays at location 2 when no
   // prefix holds a save.
   std::vector<std::string> proton;

@@ -3,12 +3,22 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/console.h"
 
 int main(int argc, char** argv) {
+  // The same bytes out as on every system (no CR added on Windows), and arguments as UTF-8
+  // (on Windows from the UTF-16 command line, so names the ANSI code page cannot spell arrive).
+  platform::UseBinaryStandardStreams();
+  std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
+  std::vector<char*> utf8Argv;
+  for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
+  utf8Argv.push_back(nullptr);
+
   CLI::App app{"fendra-cli: inspect, script and edit Fendra character saves"};
   app.require_subcommand(1);
   cli::GlobalOptions globals;
@@ -32,7 +42,7 @@ int main(int argc, char** argv) {
     registered.emplace_back(command->Register(app), std::move(command));
 
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arguments.size()), utf8Argv.data());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

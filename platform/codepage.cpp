@@ -1,8 +1,7 @@
-// GBK <-> UTF-16 <-> UTF-8 on POSIX. The GBK tables are built once, from iconv, the first time
-// they are needed; after that every conversion is a table lookup (no iconv call per character).
+// GBK <-> UTF-16 <-> UTF-8. The GBK tables are built once, the first time they are needed, from
+// the system's code page 936 (codepage_tables_*.cpp); after that every conversion is a table
+// lookup, the same code on every system.
 #include "platform/codepage.h"
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <array>
@@ -10,74 +9,40 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codepage_tables.h"
+
 namespace platform {
 namespace {
 
-constexpr int kLeadCount = 0xFE - 0x81 + 1;   // lead bytes 0x81..0xFE
-constexpr int kTrailCount = 0xFE - 0x40 + 1;  // trail bytes 0x40..0xFE (0x7F names nothing)
+using detail::kTrailCount;
 
 struct GbkTables {
-  // gbkToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)], 0 = no character.
+  // pairToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)], 0 = no character.
   std::vector<char16_t> pairToUnit;
   // unitToGbk[unit] = single byte (< 0x100) or lead << 8 | trail; 0 = not representable.
   std::vector<uint16_t> unitToGbk;
 };
 
-// One two-byte sequence through iconv; 0 when that charset has no character for it.
-char16_t ConvertPair(iconv_t cd, unsigned char lead, unsigned char trail) {
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  char out[8];
-  char* inPtr = in;
-  char* outPtr = out;
-  size_t inLeft = 2, outLeft = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
-      sizeof out - outLeft != 2)
-    return 0;
-  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                               static_cast<unsigned char>(out[1]) << 8);
-}
-
-// Windows code page 936 maps its user-defined areas to the private use area; iconv's GBK leaves
-// them out.
-char16_t UserDefinedArea(unsigned char lead, unsigned char trail) {
-  if (lead >= 0xAA && lead <= 0xAF && trail >= 0xA1 && trail <= 0xFE)
-    return static_cast<char16_t>(0xE000 + (lead - 0xAA) * 94 + (trail - 0xA1));
-  if (lead >= 0xF8 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE)
-    return static_cast<char16_t>(0xE234 + (lead - 0xF8) * 94 + (trail - 0xA1));
-  if (lead >= 0xA1 && lead <= 0xA7 && trail >= 0x40 && trail <= 0xA0 && trail != 0x7F) {
-    int column = trail < 0x7F ? trail - 0x40 : trail - 0x41;
-    return static_cast<char16_t>(0xE4C6 + (lead - 0xA1) * 96 + column);
-  }
-  return 0;
-}
-
 std::unique_ptr<GbkTables> BuildTables() {
   auto tables = std::make_unique<GbkTables>();
-  tables->pairToUnit.assign(kLeadCount * kTrailCount, 0);
+  tables->pairToUnit = detail::SystemPairUnits();
+  tables->pairToUnit.resize(detail::kLeadCount * kTrailCount, 0);
   tables->unitToGbk.assign(0x10000, 0);
   for (int b = 0; b < 0x80; ++b) tables->unitToGbk[b] = static_cast<uint16_t>(b);
   tables->unitToGbk[0x20AC] = 0x80;
   tables->unitToGbk[0xF8F5] = 0xFF;
-
-  iconv_t gbk = iconv_open("UTF-16LE", "GBK");
-  iconv_t gb18030 = iconv_open("UTF-16LE", "GB18030");
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (trail == 0x7F) continue;
-      char16_t unit = ConvertPair(gbk, lead, trail);
-      if (unit == 0) unit = UserDefinedArea(lead, trail);
-      if (unit == 0) unit = ConvertPair(gb18030, lead, trail);
-      if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) continue;
-      // iconv's GBK has the euro sign at A2 E3 too; code page 936 has it at 0x80 alone.
-      if (unit == 0x20AC) continue;
-      tables->pairToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)] = unit;
+      char16_t& unit = tables->pairToUnit[(lead - 0x81) * kTrailCount + (trail - 0x40)];
+      // A pair is never a surrogate, ASCII or the single-byte characters: such an answer from
+      // the system would break the way back.
+      if (unit < 0x80 || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x20AC || unit == 0xF8F5) {
+        unit = 0;
+        continue;
+      }
       if (tables->unitToGbk[unit] == 0) tables->unitToGbk[unit] = static_cast<uint16_t>(lead << 8 | trail);
     }
   }
-  if (gbk != reinterpret_cast<iconv_t>(-1)) iconv_close(gbk);
-  if (gb18030 != reinterpret_cast<iconv_t>(-1)) iconv_close(gb18030);
   return tables;
 }
 
@@ -159,7 +124,9 @@ std::u16string GbkToUtf16(std::string_view gbk) {
     if (b < 0x80) { out.push_back(b); continue; }
     if (b == 0x80) { out.push_back(u'\u20AC'); continue; }
     if (b == 0xFF) { out.push_back(u'\uF8F5'); continue; }
-    if (i + 1 >= gbk.size()) { out.push_back(u'?'); continue; }
+    // A lead byte takes any byte but 0 after it as its trail byte, as Windows does: "\x81\x22"
+    // is one "?"; before a zero byte or at the end it stands alone.
+    if (i + 1 >= gbk.size() || gbk[i + 1] == '\0') { out.push_back(u'?'); continue; }
     char16_t unit = PairToUnit(t, b, static_cast<unsigned char>(gbk[i + 1]));
     out.push_back(unit ? unit : u'?');
     ++i;
@@ -223,11 +190,12 @@ void GbkToUtf8Writer::Write(std::string_view gbk) {
   const size_t n = gbk.size();
   size_t i = 0;
   if (pendingLead_ >= 0 && n > 0) {
-    const char16_t unit = PairToUnit(t, static_cast<unsigned char>(pendingLead_),
-                                     static_cast<unsigned char>(in[0]));
+    const char16_t unit = in[0] == '\0' ? 0
+                                        : PairToUnit(t, static_cast<unsigned char>(pendingLead_),
+                                                     static_cast<unsigned char>(in[0]));
     pendingLead_ = -1;
     AppendUtf8(out_, unit ? unit : u'?');
-    i = 1;
+    i = in[0] == '\0' ? 0 : 1;
   }
   while (i < n) {
     const size_t pieceEnd = std::min(n, i + kPiece);
@@ -265,6 +233,9 @@ void GbkToUtf8Writer::Write(std::string_view gbk) {
         pendingLead_ = b;  // its trail byte comes with the next piece of text
         ++i;
         continue;
+      } else if (in[i + 1] == '\0') {
+        unit = u'?';  // a lead byte before a zero byte stands alone
+        ++i;
       } else {
         unit = PairToUnit(t, b, static_cast<unsigned char>(in[i + 1]));
         if (unit == 0) unit = u'?';

@@ -2,10 +2,11 @@
 // Code-page conversion between GBK (Windows code page 936), UTF-16 and UTF-8.
 //
 // Every text inside the program is GBK bytes; these routines are the only place where text
-// changes encoding. On POSIX the GBK tables are built once from iconv; a Windows build answers
-// the same calls with MultiByteToWideChar / WideCharToMultiByte. Results for valid input equal
-// Windows code page 936: 0x80 is the euro sign, the user-defined areas map to the private use
-// area, and 0xFF is U+F8F5.
+// changes encoding. The GBK tables are built once from the system's code page 936: on Windows
+// from MultiByteToWideChar, on POSIX from glibc's iconv with the cells Windows maps and glibc
+// leaves out (codepage_936.h). Both give Windows' table, so every conversion below gives the same
+// result on both systems: 0x80 is the euro sign, 0xFF is U+F8F5, the user-defined areas and the
+// other unassigned cells map to the private use area, every two-byte code names a character.
 //
 // No routine throws or fails: invalid input becomes replacement characters ("?" for GBK output,
 // U+FFFD for UTF-16 output), as the Windows calls do without MB_ERR_INVALID_CHARS.
@@ -18,8 +19,10 @@ namespace platform {
 // The default character a GBK conversion writes for a character it cannot represent.
 inline constexpr char kGbkDefaultChar = '?';
 
-// GBK bytes -> UTF-16. A lead byte (0x81..0xFE) takes the byte after it as its trail byte; a pair
-// that names no character, or a lead byte at the end, becomes U+003F ("?").
+// GBK bytes -> UTF-16, as MultiByteToWideChar(936) without flags. A lead byte (0x81..0xFE) takes
+// the byte after it as its trail byte unless that is 0; a pair that names no character (a trail
+// byte below 0x40, 0x7F or 0xFF: "\x81\x22" is one "?"), or a lead byte before a 0 or at the end,
+// becomes U+003F ("?").
 std::u16string GbkToUtf16(std::string_view gbk);
 
 // UTF-16 -> GBK. A unit GBK cannot represent (and every lone surrogate) becomes "?";

@@ -1,6 +1,9 @@
 #pragma once
 // Files as the program sees them: whole-file reads, crash-safe replacement, wildcard listing.
-// Paths are native (UTF-8 bytes on POSIX). Nothing here throws.
+// Paths are std::string holding UTF-8 on every system: POSIX takes the bytes as they are, the
+// Windows build converts them to UTF-16 at each call (CreateFileW, FindFirstFileExW, MoveFileExW),
+// so any name the file system holds works, whatever the code page. Nothing here throws; a failure
+// reason is readable text (strerror on POSIX, the system's message and its number on Windows).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,9 +21,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Replaces (or creates) `path` with `bytes` crash-safely: the bytes go to a temporary file in the
 // same folder whose name never matches "*.json" or "*.ini" (".<name>.<random>.tmp"), are flushed to
-// disk, and the temporary file is renamed over the target. The target is never truncated first;
-// on any failure it is left as it was, the temporary file is removed and false is returned with a
-// readable reason in *error (when given).
+// disk (fsync; FlushFileBuffers), and the temporary file is renamed over the target (rename;
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). The target is never
+// truncated first; on any failure it is left as it was, the temporary file is removed and false is
+// returned with a readable reason in *error (when given). A folder in the way is not replaced.
+// POSIX: a link is followed (the file it names is replaced), and the file keeps its mode, even one
+// without write permission (the folder's permission decides). Windows: a file with
+// FILE_ATTRIBUTE_READONLY is not replaced (false, with the reason).
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            std::string* error = nullptr);
 
@@ -40,9 +47,9 @@ struct FileStatus {
 // be asked about.
 std::optional<FileStatus> StatusOf(const std::string& path);
 
-// Creates the new file `path` holding `bytes` and flushes it to disk. Fails without touching
-// anything when the file exists already (*exists is set true then); a partly written file is
-// removed again. False, with a readable reason in *error, when nothing was written.
+// Creates the new file `path` holding `bytes` (O_EXCL; CREATE_NEW) and flushes it to disk. Fails
+// without touching anything when the file exists already (*exists is set true then); a partly
+// written file is removed again. False, with a readable reason in *error, when nothing was written.
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                   bool* exists = nullptr);
 
@@ -64,9 +71,11 @@ std::vector<std::string> SubfolderNames(const std::string& folder);
 std::string LocalTimeStamp();
 
 // Lists the regular files of one folder whose names match `pattern` (Windows wildcard rules: "*"
-// any run, "?" one character, case-insensitive for ASCII letters), in the order the file system
-// returns them, without recursing. With `withPath` each name is prefixed by the folder (with a
-// separator appended when missing). Runs PumpMessages after each name. Returns the count.
+// any run, "?" one character, letters without regard to case; on Windows the system's own
+// matching through FindFirstFileExW, on POSIX the same rules over the UTF-8 names, ASCII letters
+// folded), in the order the file system returns them, without recursing. With `withPath` each
+// name is prefixed by the folder (with a separator appended when missing). Runs PumpMessages
+// after each name. Returns the count.
 int32_t FindFiles(const std::string& folder, std::string_view pattern, bool withPath,
                   std::vector<std::string>& out);
 

@@ -1,28 +1,50 @@
 #pragma once
 // The folders the program looks in, and the path pieces save discovery takes apart. Paths are
-// native (UTF-8 bytes on POSIX) and use the native separator "/". Nothing here throws.
+// std::string holding UTF-8 on every system (platform/ converts them to UTF-16 at each Windows
+// call). The separator is "/" on POSIX; on Windows "\" and "/" are both accepted and the program
+// builds paths with "\" (kPathSeparator). Nothing here throws.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+inline constexpr bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+#else
 inline constexpr char kPathSeparator = '/';
+inline constexpr bool IsPathSeparator(char c) { return c == '/'; }
+#endif
 
-// The folder of the running executable, without a trailing separator; empty when unknown.
+// The folder of the running executable (/proc/self/exe; GetModuleFileNameW), without a trailing
+// separator; empty when unknown.
 std::string ProgramFolder();
 
-// The user's home folder ($HOME, else the password database), without a trailing separator;
-// empty when unknown.
+// The user's home folder, without a trailing separator; empty when unknown. POSIX: $HOME, else
+// the password database. Windows: the profile folder (FOLDERID_Profile, C:\Users\<name>).
 std::string HomeFolder();
 
-// The user's desktop folder with a trailing separator: XDG_DESKTOP_DIR of user-dirs.dirs, else
-// <home>/Desktop. Empty when there is no home folder. With `home` given, that folder's
-// .config/user-dirs.dirs is read and the environment is not consulted (tests use it).
+// The user's desktop folder with a trailing separator; empty when unknown. POSIX:
+// XDG_DESKTOP_DIR of user-dirs.dirs, else <home>/Desktop. Windows: FOLDERID_Desktop. With
+// `home` given, the desktop of that home is taken and the system is not asked (tests use it):
+// POSIX reads that home's .config/user-dirs.dirs, Windows gives <home>\Desktop\.
 std::string DesktopFolder(const std::optional<std::string>& home = {});
+
+// The user's "Saved Games" folder with a trailing separator: FOLDERID_SavedGames on Windows
+// (it may lie elsewhere than beside the desktop: a moved or synchronised profile). Empty when
+// unknown, and always on POSIX, which has no such folder.
+std::string SavedGamesFolder();
 
 // `path` with a separator appended when it does not end in one (an empty path stays empty).
 std::string WithTrailingSeparator(std::string_view path);
+
+// `path` with every separator written as kPathSeparator.
+std::string NativeSeparators(std::string_view path);
+
+// `folder`, a separator when it lacks one, and `relative` ("a/b/" written with "/" in the
+// program) with native separators: "C:\x" + "user/saves/" gives "C:\x\user\saves\" on Windows.
+std::string JoinPath(std::string_view folder, std::string_view relative);
 
 // The folder that contains `path`, with a trailing separator: "a/b/c" and "a/b/c/" give "a/b/";
 // a path without a separator gives the empty text.

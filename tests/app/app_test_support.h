@@ -3,7 +3,6 @@
 // in-memory controls around one EditorApplication.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,7 +15,9 @@
 #include "json/json_document.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/memory_ui.h"
+#include "tests/support/test_paths.h"
 
 namespace apptest {
 
@@ -25,22 +26,26 @@ namespace fs = std::filesystem;
 // A UTF-8 literal as the GBK text the controls and the engines hold.
 inline std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
 
+using testsupport::Native;
+using testsupport::U8;
+using testsupport::Utf8;
+
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fendra-app-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
+  TempFolder() : path_(testsupport::MakeTempFolder("fendra-app")) {}
   ~TempFolder() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    fs::remove_all(U8(path_), ec);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  // The folder, without a trailing separator.
+  // The folder (UTF-8, native separators), without a trailing separator.
   const std::string& path() const { return path_; }
-  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+  // `relative` ("a/b" written with "/") inside the folder, with native separators.
+  std::string operator/(const std::string& relative) const {
+    return platform::JoinPath(path_, relative);
+  }
 
  private:
   std::string path_;
@@ -48,7 +53,7 @@ class TempFolder {
 
 // Writes `bytes` to `path`, creating the folders on the way.
 inline void WriteFile(const std::string& path, std::string_view bytes) {
-  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::CreateFolders(platform::ParentFolder(path))) << path;
   ASSERT_TRUE(platform::ReplaceFileAtomically(path, bytes)) << path;
 }
 
@@ -156,7 +161,7 @@ struct Installation {
     return paths;
   }
   void AddCharacter(const std::string& name, std::string_view utf8Json) const {
-    WriteFile(saves + "/" + name + ".json", utf8Json);
+    WriteFile(platform::JoinPath(saves, name + ".json"), utf8Json);
   }
 };
 

@@ -179,7 +179,9 @@ TEST(LoadCharacter, AWholeSaveReadsAsTheLaxParseWouldRead) {
     JsonDocument opened;
     const LoadedCharacter loaded = LoadCharacterBytes("x.json", text, opened);
     EXPECT_EQ(opened.Nodes(), lax.Nodes()) << text;
-    if (!loaded.damage.damaged()) EXPECT_TRUE(opened.IsParseComplete()) << text;
+    if (!loaded.damage.damaged()) {
+      EXPECT_TRUE(opened.IsParseComplete()) << text;
+    }
   }
 }
 

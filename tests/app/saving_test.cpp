@@ -1,8 +1,10 @@
 // "保存数据": the bytes written, what is never written, the backup, a write that fails half way,
 // and load -> save of every demo character.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -22,8 +24,8 @@ std::vector<std::string> JsonFilesIn(const std::string& folder) {
 
 std::vector<std::string> AllEntriesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(U8(folder)))
+    names.push_back(Utf8(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -145,6 +147,8 @@ TEST_F(SavingTest, TheNewestTenBackupsAndTheOriginalAreKept) {
   EXPECT_NE(kept[10].path.find(".original.json.bak"), std::string::npos);
 }
 
+// File-size limits (setrlimit in a forked child) are POSIX's; Windows has none to set.
+#ifndef _WIN32
 // Runs one save in a child process whose files may not grow beyond `limit` bytes; returns the
 // child's exit status: 0 saved, 1 refused (the reason was given), anything else a crash.
 int SaveUnderFileSizeLimit(const Installation& setup, rlim_t limit) {
@@ -183,6 +187,54 @@ TEST_F(SavingTest, AFailingWriteLeavesThePreviousFileWhole) {
   EXPECT_EQ(window.characters.ItemCount(), 1);
 }
 
+#endif  // !_WIN32
+
+// A user and character folder no code page spells: listed, loaded, edited, saved and backed up.
+TEST_F(SavingTest, ACharacterFolderNoCodePageSpells) {
+  const std::string saves = setup.root / "Łukasz/김민준";
+  const std::string file = platform::JoinPath(saves, "星月.json");
+  WriteFile(file, R"({"Stats":{"Level":3}})");
+  AppPaths paths = setup.Paths();
+  paths.characterFolder = saves;
+  MainWindow window(paths);
+  window.Create();
+  ASSERT_EQ(window.characters.ItemCount(), 1);
+  window.SelectCharacter("星月");
+  EXPECT_EQ(window.stats.CellText(1, 1), "3");
+  window.stats.Edit(1, 1, "4");
+  std::string error;
+  ASSERT_TRUE(window.app.OnSaveClicked(&error)) << error;
+  EXPECT_EQ(ReadFile(file), "{\r\n\t\"Stats\":\t\r\n\t{\r\n\t\t\"Level\":\t4\r\n\t}\r\n}");
+  const std::vector<std::string> backups =
+      AllEntriesIn(platform::JoinPath(saves, kBackupFolderName));
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].rfind("星月.", 0), 0u);
+  EXPECT_EQ(JsonFilesIn(saves), std::vector<std::string>{"星月.json"});
+}
+
+// A save the user marked read-only stays as it is, and the player hears why.
+TEST_F(SavingTest, AReadOnlySaveIsNotReplaced) {
+#ifndef _WIN32
+  GTEST_SKIP() << "POSIX replaces a file whatever its mode; the folder's permission decides";
+#endif
+  const std::string original = R"({"Stats":{"Level":3}})";
+  setup.AddCharacter("Hero", original);
+  const std::string file = platform::JoinPath(setup.saves, "Hero.json");
+  fs::permissions(U8(file), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  MainWindow window(setup.Paths());
+  window.Create();
+  window.SelectCharacter("Hero");
+  window.stats.Edit(1, 1, "4");
+  std::string error;
+  EXPECT_FALSE(window.app.OnSaveClicked(&error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(file), original);
+  EXPECT_EQ(JsonFilesIn(setup.saves), std::vector<std::string>{"Hero.json"});
+  fs::permissions(U8(file), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(window.app.OnSaveClicked(&error)) << error;
+}
+
 // Every node as the editor holds it after loading `path`.
 std::vector<JsonNode> Loaded(const std::string& path) {
   JsonDocument document;
@@ -195,8 +247,8 @@ TEST_F(SavingTest, EveryDemoCharacterSurvivesLoadAndSave) {
   std::vector<std::string> names = JsonFilesIn(demo);
   if (names.empty()) GTEST_SKIP() << "no demo characters in " << demo;
   fs::create_directories(setup.saves);
-  for (const std::string& name : names) fs::copy_file(demo + "/" + name, setup.saves + "/" + name,
-                                                      fs::copy_options::overwrite_existing);
+  for (const std::string& name : names)
+    fs::copy_file(U8(demo + "/" + name), U8(setup.saves + "/" + name), fs::copy_options::overwrite_existing);
   MainWindow window(setup.Paths());
   window.Create();
   ASSERT_EQ(window.characters.ItemCount(), static_cast<int>(names.size()));

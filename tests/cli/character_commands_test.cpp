@@ -2,8 +2,6 @@
 // they write, the backup they keep, and the refusals that write nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,10 +12,13 @@
 
 #include "platform/codepage.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::U8;
+using testsupport::Utf8;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -75,12 +76,11 @@ std::string HeroSaved(const std::string& level, const std::string& gold, const s
 class CharacterCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fendra-chars-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
+    root = U8(testsupport::MakeTempFolder("fendra-chars"));
     saves = root / "saves";
     data = root / "data";
     WriteFile(saves / "Hero.json", kHero);
-    WriteFile(saves / "勇者.json", R"({"Stats":{"Level":"七"}})");
+    WriteFile(saves / U8("勇者.json"), R"({"Stats":{"Level":"七"}})");
     WriteFile(data / "data.ini",
               Ini({"[Affix_Fire]", "name=火焰伤害", "EffectId=Affix_Fire", "EffectName=FireDamage",
                    "parama1=Element", "parama1_value=\"Fire\"", "semantic=Amount", "[Bare]"
@@ -90,20 +90,20 @@ class CharacterCommands : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   CliResult Run(std::vector<std::string> args) {
-    args.insert(args.end(), {"--saves", saves.string(), "--data", data.string()});
+    args.insert(args.end(), {"--saves", Utf8(saves), "--data", Utf8(data)});
     return RunCli(args);
   }
   std::vector<std::string> Backups() const {
     std::vector<std::string> names;
     if (!fs::exists(saves / "editor-backups")) return names;
     for (const auto& entry : fs::directory_iterator(saves / "editor-backups"))
-      names.push_back(entry.path().filename().string());
+      names.push_back(Utf8(entry.path().filename()));
     return names;
   }
   // Every entry of the character folder, the backup folder included.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -129,7 +129,7 @@ TEST_F(CharacterCommands, ListAndStatsPrintWhatTheWindowShows) {
             "等级\t3\n经验\t\n技能点\t\n属性点\t\n金币\t10\n力量\t\n体质\t\n能力\t\n敏捷\t\n");
   // Options stand between and after the arguments; a Chinese name and value pass the terminal
   // in UTF-8.
-  CliResult chinese = RunCli({"stats", "--saves", saves.string(), "勇者", "--data", data.string()});
+  CliResult chinese = RunCli({"stats", "--saves", Utf8(saves), "勇者", "--data", Utf8(data)});
   EXPECT_EQ(chinese.exitCode, 0) << chinese.err;
   EXPECT_EQ(chinese.out.substr(0, chinese.out.find('\n')), "等级\t七");
 }
@@ -147,7 +147,7 @@ TEST_F(CharacterCommands, SetWritesTheEditedCharacterAndKeepsABackup) {
 
   // A string stays a string; Chinese text arrives as the same characters in UTF-8.
   EXPECT_EQ(Run({"set", "勇者", "Stats.Level", "八"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(saves / "勇者.json"),
+  EXPECT_EQ(ReadFile(saves / U8("勇者.json")),
             Pretty({{0, "{"}, {1, "\"Stats\":\t"}, {1, "{"}, {2, "\"Level\":\t\"八\""}, {1, "}"}, {0, "}"}}));
 }
 

@@ -1,7 +1,9 @@
 // fendra-cli ini ...: output forms, exit codes, code-page conversion at the terminal, --write.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -47,9 +51,9 @@ const std::string kNormalised = kFirst + kSecond;
 class IniCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fendra-cli-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    const std::string folder = testsupport::MakeTempFolder("fendra-cli-ini");
+    ASSERT_FALSE(folder.empty());
+    folder_ = testsupport::U8(folder);
     file_ = (folder_ / "data.ini").string();
     WriteFile(file_, kFile);
   }
@@ -90,6 +94,12 @@ TEST_F(IniCommandsTest, Queries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
+#ifdef _WIN32
+    // Windows passes arguments as UTF-16: GBK bytes cannot be given as they are.
+    bool utf8 = true;
+    for (const std::string& arg : c.args) utf8 = utf8 && platform::Utf16ToUtf8(platform::Utf8ToUtf16(arg)) == arg;
+    if (!utf8) continue;
+#endif
     CliResult run = RunCli(c.args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, c.out);
@@ -190,6 +200,8 @@ TEST_F(IniCommandsTest, UnreadableFileOrBadArgumentsExitTwo) {
   EXPECT_FALSE(fs::exists(missing));
 }
 
+// File-size limits (setrlimit, inherited by the program) are POSIX's; Windows has none to set.
+#ifndef _WIN32
 TEST_F(IniCommandsTest, FailedWriteExitsTwoAndKeepsTheFile) {
   // Under a file-size limit the new file cannot be written (root ignores read-only folders).
   // The program inherits the limit; this process lowers it only around the run.
@@ -209,6 +221,7 @@ TEST_F(IniCommandsTest, FailedWriteExitsTwoAndKeepsTheFile) {
   for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"data.ini"});
 }
+#endif  // !_WIN32
 
 TEST_F(IniCommandsTest, EmptyFileIsAnEmptyDocument) {
   WriteFile(file_, "");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cli/cli_runner.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ constexpr std::string_view kSaveNodes =
 class JsonEditCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("fendra-json-edit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = testsupport::U8(testsupport::MakeTempFolder("fendra-json-edit"));
     file_ = (folder_ / "hero.json").string();
     Write(file_, kSave);
   }
@@ -174,7 +171,7 @@ TEST_F(JsonEditCommands, WriteSavesAsTheEditorSavesACharacter) {
     backups.push_back(Read(entry.path().string()));
   EXPECT_EQ(backups, std::vector<std::string>{std::string(kSave)});
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(testsupport::Utf8(entry.path().filename()));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"editor-backups", "hero.json"}));
 }

@@ -1,14 +1,13 @@
 // fendra-cli json nodes: the node table and parse state of a file, as the terminal shows them.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/cli/cli_runner.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -17,10 +16,7 @@ namespace fs = std::filesystem;
 class JsonNodesCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("fendra-json-nodes-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
+    folder_ = testsupport::U8(testsupport::MakeTempFolder("fendra-json-nodes"));
   }
   void TearDown() override {
     std::error_code ignored;

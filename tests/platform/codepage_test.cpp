@@ -1,10 +1,21 @@
-// GBK <-> UTF-16 <-> UTF-8 as Windows code page 936 does it.
+// GBK <-> UTF-16 <-> UTF-8 as Windows code page 936 does it. Windows' own conversion is the
+// reference: the Windows build is compared with MultiByteToWideChar and WideCharToMultiByte, the
+// POSIX build with glibc's iconv and exactly the cells Windows adds (platform/codepage_936.h).
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/codepage_936.h"
 
 namespace {
 
@@ -85,6 +96,141 @@ TEST(Codepage, ArbitraryBytesNeverCrash) {
   }
 }
 
+#ifdef _WIN32
+// What Windows makes of `bytes` (no flags: invalid input becomes the default character).
+std::u16string SystemUtf16(std::string_view bytes) {
+  wchar_t out[64];
+  const int n = MultiByteToWideChar(936, 0, bytes.data(), static_cast<int>(bytes.size()), out, 64);
+  return std::u16string(out, out + n);
+}
+#else
+// glibc's CP936 for one character; 0 when it has none.
+char16_t IconvUnit(iconv_t cd, std::string_view bytes) {
+  char in[2], out[8];
+  std::copy(bytes.begin(), bytes.end(), in);
+  char* inPtr = in;
+  char* outPtr = out;
+  size_t inLeft = bytes.size(), outLeft = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+      sizeof out - outLeft != 2)
+    return 0;
+  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+}
+#endif
+
+// All 23,940 two-byte codes (leads 0x81..0xFE, trails 0x40..0xFE but 0x7F) and the 256 single
+// bytes convert as the system's code page 936 converts them.
+TEST(Codepage, TheTableIsWindowsCodePage936) {
+  std::map<uint16_t, char16_t> added;  // the cells Windows has and glibc lacks, as checked in
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0x40; trail <= 0xFE; ++trail)
+      if (char16_t unit = platform::cp936::UserDefinedAreaUnit(lead, trail)) added[lead << 8 | trail] = unit;
+  platform::cp936::ForEachFurtherCell([&](unsigned char lead, unsigned char trail, char16_t unit) {
+    EXPECT_TRUE(added.emplace(lead << 8 | trail, unit).second) << "listed twice";
+  });
+  EXPECT_EQ(added.size(), 1894u + 255u);
+
+  int codes = 0;
+#ifndef _WIN32
+  iconv_t cd = iconv_open("UTF-16LE", "CP936");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  int fromIconv = 0;
+#endif
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      ++codes;
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      const char16_t unit = platform::GbkCharToUnit(pair);
+#ifdef _WIN32
+      wchar_t system = 0;
+      ASSERT_EQ(MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, pair.data(), 2, &system, 1), 1);
+      EXPECT_EQ(unit, system) << std::hex << lead << ' ' << trail;
+      // The data the POSIX build adds is what Windows says.
+      if (auto it = added.find(static_cast<uint16_t>(lead << 8 | trail)); it != added.end()) {
+        EXPECT_EQ(it->second, system) << std::hex << lead << ' ' << trail;
+      }
+#else
+      const char16_t system = IconvUnit(cd, pair);
+      const auto it = added.find(static_cast<uint16_t>(lead << 8 | trail));
+      // iconv maps the code, or it is one of the listed cells: never both.
+      EXPECT_NE(system == 0, it == added.end()) << std::hex << lead << ' ' << trail;
+      EXPECT_EQ(unit, system ? system : it->second) << std::hex << lead << ' ' << trail;
+      fromIconv += system != 0;
+#endif
+    }
+  }
+  EXPECT_EQ(codes, 23940);
+  for (int b = 0; b <= 0xFF; ++b) {
+    const std::string single(1, static_cast<char>(b));
+#ifdef _WIN32
+    EXPECT_EQ(platform::GbkToUtf16(single), SystemUtf16(single)) << std::hex << b;
+#else
+    // iconv has 0x00..0x80; 0xFF is U+F8F5 and a lone lead byte "?" as Windows has them.
+    const char16_t system = b <= 0x80 ? IconvUnit(cd, single) : b == 0xFF ? u'\uF8F5' : u'?';
+    EXPECT_EQ(platform::GbkToUtf16(single), std::u16string(1, system)) << std::hex << b;
+#endif
+  }
+#ifndef _WIN32
+  iconv_close(cd);
+  EXPECT_EQ(fromIconv, 23940 - 1894 - 255);
+#else
+  // The way back, as WideCharToMultiByte without best-fit replacements: a unit either has its
+  // own code or none ("?" and a \uXXXX escape in a save, never a look-alike).
+  for (int unit = 1; unit <= 0xFFFF; ++unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+    const wchar_t in = static_cast<wchar_t>(unit);
+    char out[4];
+    BOOL defaulted = FALSE;
+    const int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, &in, 1, out, sizeof out, nullptr, &defaulted);
+    EXPECT_EQ(platform::UnitToGbk(static_cast<char16_t>(unit)), defaulted ? "" : std::string(out, n))
+        << std::hex << unit;
+  }
+#endif
+}
+
+// A lead byte takes the next byte as its trail byte, valid or not, unless that is 0: Windows
+// converts "\x81\x22" to one "?" (the quote is gone) and "\x81\0" to "?" and the 0.
+TEST(Codepage, ALeadByteTakesAnyTrailByteButZero) {
+  struct Case {
+    std::string gbk;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"\x81\x22x", u"?x"},
+      {std::string("\x81\0x", 3), std::u16string(u"?\0x", 3)},
+      {"\x81\x09x", u"?x"},
+      {"\x81\x30x", u"?x"},
+      {"\x81\x7Fx", u"?x"},
+      {"\x81\xFF@", u"?@"},
+      {"\x81\x80@", u"\u4E90@"},      // 0x80 is a trail byte like any
+      {"\x81\x81\x40", u"\u4E96@"},  // a lead byte as trail byte
+      {"a\x81", u"a?"},
+      {"\xD5\x5C\"", u"\u8AA0\""},  // 誠: its trail byte is a backslash
+      {"\xA2\xE3", u"\uE76C"},        // not the euro sign, which is 0x80
+      {"\xA1\x40\xAA\xA1\xFE\x51", u"\uE4C6\uE000\uE816"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.gbk));
+    EXPECT_EQ(platform::GbkToUtf16(c.gbk), c.utf16);
+#ifdef _WIN32
+    EXPECT_EQ(platform::GbkToUtf16(c.gbk), SystemUtf16(c.gbk));
+#endif
+    // The direct route to UTF-8 agrees, whole and cut anywhere.
+    const std::string utf8 = platform::Utf16ToUtf8(c.utf16);
+    EXPECT_EQ(platform::GbkToUtf8(c.gbk), utf8);
+    for (size_t cut = 0; cut <= c.gbk.size(); ++cut) {
+      std::string out;
+      platform::GbkToUtf8Writer writer(out);
+      writer.Write(std::string_view(c.gbk).substr(0, cut));
+      writer.Write(std::string_view(c.gbk).substr(cut));
+      writer.Finish();
+      EXPECT_EQ(out, utf8) << "cut at " << cut;
+    }
+  }
+}
+
 // Every GBK character converts to UTF-16 and back to the same bytes.
 TEST(Codepage, EveryDoubleByteCharacterRoundTrips) {
   int characters = 0;
@@ -93,13 +239,12 @@ TEST(Codepage, EveryDoubleByteCharacterRoundTrips) {
       if (trail == 0x7F) continue;
       const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
       const char16_t unit = platform::GbkCharToUnit(pair);
-      // The euro sign also has the double-byte spelling A2 E3; it converts back to 0x80.
-      if (unit == u'?' || (lead == 0xA2 && trail == 0xE3)) continue;
+      if (unit == u'?') continue;
       ++characters;
       EXPECT_EQ(platform::UnitToGbk(unit), pair) << std::hex << lead << ' ' << trail;
     }
   }
-  EXPECT_GT(characters, 21000);
+  EXPECT_EQ(characters, 23940);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // ReplaceFileAtomically: the new bytes arrive whole, or the old file stays whole, and no
-// temporary file is left behind either way.
+// temporary file is left behind either way. The file calls with names no code page spells.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "tests/support/temp_folder_test.h"
 
 namespace {
@@ -23,12 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 
 class ReplaceFileTest : public TempFolderTest {
+#ifndef _WIN32
  protected:
   static mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0);
     return st.st_mode & 07777;
   }
+#endif
 };
 
 TEST_F(ReplaceFileTest, WritesExactlyTheBytes) {
@@ -56,6 +61,9 @@ TEST_F(ReplaceFileTest, RelativePathInTheWorkingFolder) {
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"plain.ini"});
 }
 
+// Modes, links, file-size limits and folder permissions are POSIX matters: Windows has its own
+// read-only attribute (ReadOnlyFileIsNotReplacedOnWindows).
+#ifndef _WIN32
 TEST_F(ReplaceFileTest, KeepsPermissions) {
   const std::string path = PathOf("data.ini");
   for (mode_t mode : {0600, 0640, 0755, 0444}) {
@@ -116,6 +124,8 @@ TEST_F(ReplaceFileTest, FailureInReadOnlyFolderKeepsTheOldFile) {
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"data.ini"});
 }
 
+#endif  // !_WIN32
+
 TEST_F(ReplaceFileTest, FailureWhenTargetIsNotAFile) {
   fs::create_directory(folder_ / "data.ini");
   Write(PathOf("data.ini/inside"), "kept");
@@ -130,6 +140,60 @@ TEST_F(ReplaceFileTest, FailureWhenTargetIsNotAFile) {
   EXPECT_FALSE(platform::ReplaceFileAtomically(PathOf("missing/data.ini"), "new", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"data.ini"});
+}
+
+// A file marked read-only keeps its bytes and its mark, and the caller hears why.
+TEST_F(ReplaceFileTest, ReadOnlyFileIsNotReplacedOnWindows) {
+#ifndef _WIN32
+  GTEST_SKIP() << "POSIX replaces a file whatever its mode; the folder's permission decides";
+#endif
+  const std::string path = PathOf("Hero.json");
+  Write(path, "old");
+  fs::permissions(testsupport::U8(path), fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write, fs::perm_options::remove);
+  ASSERT_TRUE(platform::StatusOf(path).value_or(platform::FileStatus{}).readOnly);
+  std::string error;
+  EXPECT_FALSE(platform::ReplaceFileAtomically(path, "new", &error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"Hero.json"});
+  fs::permissions(testsupport::U8(path), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(platform::StatusOf(path).value_or(platform::FileStatus{}).readOnly);
+  EXPECT_TRUE(platform::ReplaceFileAtomically(path, "new"));
+  EXPECT_EQ(Read(path), "new");
+}
+
+// Every file call with a user and a character folder that GBK and the ANSI code pages cannot
+// spell: paths are UTF-8 in the program and UTF-16 at the Windows calls.
+TEST_F(ReplaceFileTest, NamesNoCodePageSpells) {
+  const std::string user = PathOf("Łukasz");
+  const std::string folder = user + platform::kPathSeparator + "김민준";
+  const std::string file = folder + platform::kPathSeparator + "星 月 🌙.json";
+  ASSERT_TRUE(platform::CreateFolders(folder + platform::kPathSeparator));
+  EXPECT_EQ(platform::SubfolderNames(user), std::vector<std::string>{"김민준"});
+  bool exists = true;
+  ASSERT_TRUE(platform::WriteNewFile(file, "first", nullptr, &exists));
+  EXPECT_FALSE(exists);
+  EXPECT_FALSE(platform::WriteNewFile(file, "again", nullptr, &exists));
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_FALSE(platform::FileExists(folder));
+  EXPECT_EQ(platform::ReadWholeFile(file), std::optional<std::string>("first"));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(file, "second"));
+  EXPECT_EQ(Read(file), "second");
+  const std::optional<platform::FileStatus> status = platform::StatusOf(file);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->size, 6);
+  EXPECT_TRUE(status->regular);
+  EXPECT_GT(status->modified, int64_t{1600000000} * 1000000000);  // a time since 1970 in ns
+  std::vector<std::string> found;
+  EXPECT_EQ(platform::FindFiles(folder, "*.JSON", true, found), 1);
+  EXPECT_EQ(found, std::vector<std::string>{file});
+  EXPECT_EQ(platform::FindFiles(folder, "? ? *.json", false, found), 1);  // "?": one character
+  EXPECT_EQ(found, std::vector<std::string>{"星 月 🌙.json"});
+  EXPECT_TRUE(platform::RemoveFile(file));
+  EXPECT_FALSE(platform::ReadWholeFile(file));
+  EXPECT_FALSE(platform::RemoveFile(file));
 }
 
 }  // namespace

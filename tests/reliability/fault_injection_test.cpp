@@ -4,12 +4,14 @@
 // and fendra-cli says why with exit status 2.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -36,7 +38,7 @@ const std::string kLongNote(40000, 'n');
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+    names.push_back(testsupport::Utf8(entry.path().filename()) + (entry.is_directory() ? "/" : ""));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -46,7 +48,7 @@ std::vector<std::string> Backups(const std::string& saves) {
   std::vector<std::string> kept;
   const std::string folder = saves + "/" + kBackupFolderName;
   if (!fs::exists(folder)) return kept;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) kept.push_back(ReadFile(entry.path()));
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) kept.push_back(ReadFile(testsupport::Utf8(entry.path())));
   return kept;
 }
 
@@ -77,6 +79,9 @@ class FaultInjection : public ::testing::Test {
   const std::string original = HeroSave();
 };
 
+// File-size limits, other users and mount namespaces are POSIX's: on Windows only the folder in
+// the way is tried.
+#ifndef _WIN32
 TEST_F(FaultInjection, AFileSizeLimitStopsTheWritePartWay) {
   struct Case {
     rlim_t limit;
@@ -133,6 +138,8 @@ TEST_F(FaultInjection, AFolderTheUserMayNotWriteKeepsTheFile) {
   ExpectNothingChanged({"Hero.json", std::string(kBackupFolderName) + "/"});
 }
 
+#endif  // !_WIN32
+
 TEST_F(FaultInjection, ACharacterFileReplacedByAFolder) {
   // The editor loaded and saved Hero once (so a backup holds its first bytes); then the file
   // became a folder. The next save fails and touches neither the folder nor the backup.
@@ -173,6 +180,7 @@ TEST_F(FaultInjection, ACharacterFileReplacedByAFolder) {
 }
 
 // --- A full disk -------------------------------------------------------------------------------
+#ifndef _WIN32
 
 // In the child: a user and mount namespace of its own, with a small tmpfs at `mountPoint`.
 // Returns "" or why it cannot be had here.
@@ -272,6 +280,8 @@ TEST_F(FaultInjection, AFullDiskStopsTheWritePartWay) {
                        "\ntrue\nHero\n");
   }
 }
+
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace reliability

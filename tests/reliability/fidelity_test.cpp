@@ -38,7 +38,7 @@ std::vector<std::string> DemoCharacters() {
   std::error_code ec;
   for (const fs::directory_entry& entry :
        fs::directory_iterator(std::string(FENDRA_SOURCE_DIR) + "/demo/characters", ec))
-    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (entry.path().extension() == ".json") names.push_back(testsupport::Utf8(entry.path().stem()));
   std::sort(names.begin(), names.end());
   return names;
 }

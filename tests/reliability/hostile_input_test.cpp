@@ -83,14 +83,14 @@ TEST(HostileInput, TheLoaderReadsASaveFileUpToItsFirstNulByte) {
   // the table holds, and loading leaves the file as it was.
   Installation setup;
   const std::string file = "{\"Stats\":{\"Level\":7,\"Gold\":\"x\0y\"},\"After\":1}"s;
-  setup.AddCharacter("Nul", file);
+  setup.AddCharacter("Zero", file);  // not "Nul": NUL.* names the null device on Windows
   MainWindow window(setup.Paths());
   window.Create();
-  window.SelectCharacter("Nul");
+  window.SelectCharacter("Zero");
   EXPECT_EQ(MainWindow::Values(window.stats)[0], "7");
   EXPECT_TRUE(TableIsValid(window.app.document()));
   EXPECT_EQ(window.app.document().FindPath("After"), 0);
-  EXPECT_EQ(ReadFile(setup.saves + "/Nul.json"), file);
+  EXPECT_EQ(ReadFile(setup.saves + "/Zero.json"), file);
 }
 
 // Invalid UTF-8 inside a value, and what the saved file holds there instead (U+FFFD for each

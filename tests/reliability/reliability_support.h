@@ -1,12 +1,14 @@
 #pragma once
 // What the reliability tests share, beyond the app tests' temporary installation and in-memory
 // main window: running fendra-cli in a child process that is changed first (a file-size limit,
-// another user, a mount namespace), measuring the memory a piece of work takes, and the JSON data
-// a save file stands for.
+// another user, a mount namespace: POSIX only), measuring the memory a piece of work takes
+// (POSIX only), and the JSON data a save file stands for.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/app_test_support.h"
+#include "tests/support/run_program.h"
 
 namespace reliability {
 
@@ -43,14 +46,21 @@ struct ProgramResult {
 };
 
 inline std::string ReadAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(testsupport::U8(file), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Runs fendra-cli with `args` in a child process.
+inline ProgramResult RunCliIn(const std::vector<std::string>& args) {
+  testsupport::ProgramRun run = testsupport::RunProgram(FENDRA_CLI, args);
+  return {run.exitCode, std::move(run.out), std::move(run.err)};
+}
+
+#ifndef _WIN32
 // Runs fendra-cli with `args` in a child process; `prepare` runs in the child first (after the
 // output is redirected, before exec) and may refuse by returning false (the result is then -2).
 inline ProgramResult RunCliIn(const std::vector<std::string>& args,
-                              const std::function<bool()>& prepare = {}) {
+                              const std::function<bool()>& prepare) {
   char pattern[] = "/tmp/fendra-rel-run-XXXXXX";
   const std::string folder = ::mkdtemp(pattern);
   ::chmod(folder.c_str(), 0777);  // also writable by a child that drops its privileges
@@ -94,10 +104,22 @@ inline int64_t StatusBytes(const char* key) {
   return -1;
 }
 
+#endif  // !_WIN32
+
 struct Measured {
   std::string failure = "the child did not report";  // empty when the work succeeded
   int64_t growth = -1;  // peak resident memory above where it started, in bytes; -1 unknown
 };
+
+#ifdef _WIN32
+// Windows has no fork to isolate the work in and no peak to reset: the work runs here and its
+// memory is not measured (growth -1).
+inline Measured MeasurePeak(const std::function<std::string(const std::function<void()>& mark)>& work) {
+  Measured measured;
+  measured.failure = work([] {});
+  return measured;
+}
+#else
 
 // Runs `work` in a forked child and measures how far the child's peak resident memory rises above
 // the memory it started with (the peak is reset first, through /proc/self/clear_refs). `work`
@@ -146,6 +168,8 @@ inline Measured MeasurePeak(const std::function<std::string(const std::function<
   measured.failure = report.substr(sizeof(int64_t));
   return measured;
 }
+
+#endif  // _WIN32
 
 // The JSON data of a file, as a standard parser reads it (null when it is no JSON text).
 inline nlohmann::json DataOf(const std::string& utf8) {

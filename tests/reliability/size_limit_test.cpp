@@ -3,9 +3,13 @@
 // starts with a small valid character, which would show if the file were read after all.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -17,6 +21,7 @@ namespace {
 
 using apptest::Installation;
 using apptest::MainWindow;
+using apptest::U8;
 
 constexpr const char kHead[] = R"({"Stats":{"Level":9}})";
 
@@ -32,6 +37,19 @@ class TooLargeFile : public ::testing::Test {
   // the hole as data (the test then skips rather than write a gigabyte).
   bool MakeSparse(const std::string& name, int64_t size) {
     const std::string file = setup.saves + "/" + name + ".json";
+#ifdef _WIN32
+    // SetEndOfFile extends without writing (Wine: a hole in its host's file system).
+    HANDLE handle = CreateFileW(U8(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    const bool sparse = WriteFile(handle, kHead, sizeof kHead - 1, &written, nullptr) &&
+                        written == sizeof kHead - 1 && SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) &&
+                        SetEndOfFile(handle);
+    CloseHandle(handle);
+#else
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     const bool written = ::write(fd, kHead, sizeof kHead - 1) == static_cast<ssize_t>(sizeof kHead - 1) &&
@@ -39,9 +57,11 @@ class TooLargeFile : public ::testing::Test {
     struct stat st {};
     const bool sparse = written && ::fstat(fd, &st) == 0 && st.st_blocks * 512 < (1 << 20);
     ::close(fd);
-    if (!sparse) fs::remove(file);
+#endif
+    if (!sparse) fs::remove(U8(file));
     return sparse;
   }
+
   // The file's size and its first bytes.
   std::string State(const std::string& name) const {
     const std::string file = setup.saves + "/" + name + ".json";

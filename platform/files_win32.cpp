@@ -1,0 +1,284 @@
+// Files on Windows: every path is UTF-8 in the program and UTF-16 at the system call, so a
+// folder whose name GBK (or the ANSI code page) cannot spell works like any other.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/pump.h"
+#include "platform/win32_text.h"
+
+namespace platform {
+namespace {
+
+using win32::ErrorText;
+using win32::Narrow;
+using win32::Wide;
+
+void SetError(std::string* error, const std::string& what) {
+  if (error) *error = what;
+}
+
+// Closes a handle when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return handle_; }
+  // Takes `handle` (closing the one held); GetLastError stays as the call that gave it left it.
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  // Closes now; false (GetLastError set) when closing failed.
+  bool Close() {
+    if (!valid()) return true;
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Windows counts 100 ns steps since 1601; FileStatus nanoseconds since 1970.
+int64_t UnixNanoseconds(const FILETIME& time) {
+  const int64_t ticks =
+      static_cast<int64_t>(static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+  return (ticks - 116444736000000000LL) * 100;
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Writes all of `bytes`; false with GetLastError's code in *failure.
+bool WriteAll(HANDLE file, std::string_view bytes, DWORD* failure) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(left, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, p, chunk, &written, nullptr)) {
+      *failure = GetLastError();
+      return false;
+    }
+    if (written == 0) {
+      *failure = ERROR_DISK_FULL;
+      return false;
+    }
+    p += written;
+    left -= written;
+  }
+  return true;
+}
+
+// Writes, flushes to disk and closes; false with the code in *failure.
+bool WriteFlushClose(Handle& file, std::string_view bytes, DWORD* failure) {
+  bool ok = WriteAll(file.get(), bytes, failure);
+  if (ok && !FlushFileBuffers(file.get())) {
+    *failure = GetLastError();
+    ok = false;
+  }
+  if (!file.Close() && ok) {
+    *failure = GetLastError();
+    ok = false;
+  }
+  return ok;
+}
+
+// The names in `folder` matching `pattern` with the system's own wildcard rules, "." and ".."
+// left out; each with its attributes.
+template <typename Visit>
+void ListFolder(const std::string& folder, std::string_view pattern, Visit visit) {
+  const std::wstring query = Wide(WithTrailingSeparator(folder.empty() ? "." : folder) +
+                                  std::string(pattern));
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileExW(query.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                 nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    visit(Narrow(name), entry.dwFileAttributes);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<FileStatus> StatusOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  FileStatus status;
+  status.size = static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+  status.modified = UnixNanoseconds(data.ftLastWriteTime);
+  status.regular = !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+  status.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return status;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  // Others may go on reading, writing, renaming or deleting it meanwhile, as on POSIX. A folder
+  // does not open without FILE_FLAG_BACKUP_SEMANTICS.
+  Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) return std::nullopt;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(size.QuadPart));
+  char buffer[1 << 16];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return std::nullopt;
+    if (n == 0) break;
+    bytes.append(buffer, n);
+  }
+  return bytes;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error,
+                  bool* exists) {
+  if (exists) *exists = false;
+  const std::wstring wide = Wide(path);
+  Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    const DWORD code = GetLastError();
+    if (exists) *exists = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+    SetError(error, path + ": " + ErrorText(code));
+    return false;
+  }
+  DWORD failure = 0;
+  if (!WriteFlushClose(file, bytes, &failure)) {
+    DeleteFileW(wide.c_str());
+    SetError(error, path + ": " + ErrorText(failure));
+    return false;
+  }
+  return true;
+}
+
+bool CreateFolders(const std::string& folder, std::string* error) {
+  std::string path = folder;
+  while (path.size() > 1 && IsPathSeparator(path.back()) && !(path.size() == 3 && path[1] == ':'))
+    path.pop_back();
+  // Nothing to make: no path, a drive ("C:", "C:\"), the root, or a folder already there.
+  if (path.empty() || (path.size() <= 3 && path.size() >= 2 && path[1] == ':') ||
+      (path.size() == 1 && IsPathSeparator(path[0])) || IsFolder(Wide(path)))
+    return true;
+  const std::string parent = ParentFolder(path);
+  if (!parent.empty() && !CreateFolders(parent, error)) return false;
+  const std::wstring wide = Wide(path);
+  if (!CreateDirectoryW(wide.c_str(), nullptr)) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS && IsFolder(wide)) return true;
+    SetError(error, path + ": cannot create the folder: " + ErrorText(code));
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes the move fail.
+  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::vector<std::string> SubfolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  ListFolder(folder, "*", [&](std::string name, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) names.push_back(std::move(name));
+  });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string LocalTimeStamp() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond);
+  return text;
+}
+
+int32_t FindFiles(const std::string& folder, std::string_view pattern, bool withPath,
+                  std::vector<std::string>& out) {
+  out.clear();
+  const std::string prefix = WithTrailingSeparator(folder);
+  ListFolder(folder, pattern, [&](std::string name, DWORD attributes) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return;
+    out.push_back(withPath ? prefix + name : std::move(name));
+    PumpMessages();
+  });
+  return static_cast<int32_t>(out.size());
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  const std::wstring target = Wide(path);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+      SetError(error, path + ": not a regular file");
+      return false;
+    }
+    // MoveFileExW would replace it; the user marked it read-only, so it stays.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+      SetError(error, path + ": the file is read-only; it was not replaced");
+      return false;
+    }
+  }
+
+  // "<folder>\.<name>.<n>.tmp": never "*.json" or "*.ini", so no listing picks it up.
+  const std::string folder = ParentFolder(path);
+  const std::string base = FileBaseName(path, true);
+  std::wstring temp;
+  Handle file(INVALID_HANDLE_VALUE);
+  DWORD failure = 0;
+  for (unsigned attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+    char unique[32];
+    std::snprintf(unique, sizeof unique, ".%08lx%02x",
+                  static_cast<unsigned long>(GetTickCount() ^ GetCurrentProcessId() << 16), attempt);
+    temp = Wide(folder + "." + base + unique + ".tmp");
+    file.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) break;
+    failure = GetLastError();
+    if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) break;
+  }
+  if (!file.valid()) {
+    SetError(error, (folder.empty() ? std::string(".") : folder) +
+                        ": cannot create a temporary file: " + ErrorText(failure));
+    return false;
+  }
+  bool ok = WriteFlushClose(file, bytes, &failure);
+  // The rename is written through to disk before the call returns.
+  if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failure = GetLastError();
+    ok = false;
+  }
+  if (!ok) {
+    DeleteFileW(temp.c_str());
+    SetError(error, path + ": " + ErrorText(failure));
+  }
+  return ok;
+}
+
+}  // namespace platform
