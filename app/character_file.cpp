@@ -1,6 +1,5 @@
 #include "app/character_file.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "app/backups.h"
@@ -47,14 +46,6 @@ bool MayFit(const JsonDocument& document) {
 
 SaveResult Refused(SaveOutcome outcome, const std::string& path, std::string detail = {}) {
   return SaveResult{outcome, path, std::move(detail)};
-}
-
-// The outcome of a failed write, from the reason the file layer gave.
-SaveOutcome WriteFailure(const std::string& reason) {
-  return reason.find(std::strerror(ENOSPC)) != std::string::npos ||
-                 reason.find(std::strerror(EDQUOT)) != std::string::npos
-             ? SaveOutcome::kDiskFull
-             : SaveOutcome::kWriteFailed;
 }
 
 }  // namespace
@@ -162,8 +153,9 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   std::string reason;
   if (!CheckSaveText(bytes, &reason)) return Refused(SaveOutcome::kWouldNotLoad, path, reason);
   if (!BackUpOnce(path, &reason)) return Refused(SaveOutcome::kBackupFailed, path, reason);
-  if (!platform::ReplaceFileAtomically(path, bytes, &reason))
-    return Refused(WriteFailure(reason), path, reason);
+  bool diskFull = false;
+  if (!platform::ReplaceFileAtomically(path, bytes, &reason, &diskFull))
+    return Refused(diskFull ? SaveOutcome::kDiskFull : SaveOutcome::kWriteFailed, path, reason);
   loaded.readable = true;
   loaded.tooLarge = false;
   loaded.fingerprint = FingerprintOf(path, bytes);

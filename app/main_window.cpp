@@ -14,7 +14,7 @@ T* Find(ui::Window& window, const char* utf8Name) {
 
 MainWindow::MainWindow(EditorApplication& app, ui::Toolkit& toolkit)
     : app_(app), toolkit_(toolkit) {
-  window_ = toolkit_.CreateWindow(SaveEditorWindowLayout(), nullptr);
+  window_ = toolkit_.BuildWindow(SaveEditorWindowLayout(), nullptr);
   ui::Window& w = *window_;
   controls_.window = &w;
   controls_.characterList = Find<ui::ListBox>(w, control::kCharacterList);
@@ -77,7 +77,7 @@ ui::Window* MainWindow::affixPicker() { return picker_ && picker_->Exists() ? pi
 void MainWindow::OpenAffixPicker() {
   if (affixPicker()) return;
   picker_.reset();
-  picker_ = toolkit_.CreateWindow(AffixPickerWindowLayout(), window_.get());
+  picker_ = toolkit_.BuildWindow(AffixPickerWindowLayout(), window_.get());
   ui::Window& w = *picker_;
   pickerControls_ = {};
   pickerControls_.window = &w;

@@ -27,9 +27,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // returned with a readable reason in *error (when given). A folder in the way is not replaced.
 // POSIX: a link is followed (the file it names is replaced), and the file keeps its mode, even one
 // without write permission (the folder's permission decides). Windows: a file with
-// FILE_ATTRIBUTE_READONLY is not replaced (false, with the reason).
+// FILE_ATTRIBUTE_READONLY is not replaced (false, with the reason). *diskFull (when given) says
+// whether the write failed for want of space (ENOSPC or EDQUOT; ERROR_DISK_FULL).
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
-                           std::string* error = nullptr);
+                           std::string* error = nullptr, bool* diskFull = nullptr);
 
 // What the file system says about one file. `modified` counts nanoseconds since 1970 (its
 // resolution is the file system's); `readOnly` is true when the file is marked read-only: no

@@ -185,7 +185,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                           bool* diskFull) {
+  if (diskFull) *diskFull = false;
   // A link is followed, so the file it points to is replaced and the link stays a link.
   std::string target = path;
   struct stat st;
@@ -239,6 +241,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
   }
   if (!ok) {
     ::unlink(temp.c_str());
+    if (diskFull) *diskFull = failure == ENOSPC || failure == EDQUOT;
     SetError(error, path + ": " + ErrnoText(failure));
     return false;
   }

@@ -230,7 +230,9 @@ int32_t FindFiles(const std::string& folder, std::string_view pattern, bool with
   return static_cast<int32_t>(out.size());
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                           bool* diskFull) {
+  if (diskFull) *diskFull = false;
   const std::wstring target = Wide(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -276,6 +278,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
   }
   if (!ok) {
     DeleteFileW(temp.c_str());
+    if (diskFull) *diskFull = failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL;
     SetError(error, path + ": " + ErrorText(failure));
   }
   return ok;

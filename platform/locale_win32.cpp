@@ -9,7 +9,7 @@ namespace platform {
 std::string SystemLocaleName() {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) <= 0) return {};
-  return Narrow(name);
+  return win32::Narrow(name);
 }
 
 }  // namespace platform

@@ -259,7 +259,7 @@ void MemorySettings::SetValue(const std::string& key, const std::string& value) 
   values_[key] = value;
 }
 
-std::unique_ptr<ui::Window> MemoryToolkit::CreateWindow(const WindowLayout& layout, ui::Window*) {
+std::unique_ptr<ui::Window> MemoryToolkit::BuildWindow(const WindowLayout& layout, ui::Window*) {
   auto window = std::make_unique<MemoryWindow>(layout);
   window->registry_ = &windows_;
   windows_.push_back(window.get());

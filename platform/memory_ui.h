@@ -223,7 +223,7 @@ class MemorySettings : public Settings {
 
 class MemoryToolkit : public Toolkit {
  public:
-  std::unique_ptr<Window> CreateWindow(const WindowLayout& layout, Window* owner) override;
+  std::unique_ptr<Window> BuildWindow(const WindowLayout& layout, Window* owner) override;
   Dialogs& dialogs() override { return dialogs_; }
   Settings& settings() override { return settings_; }
 

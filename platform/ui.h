@@ -186,7 +186,7 @@ class Toolkit {
   virtual ~Toolkit() = default;
   // Creates the window of `layout` with every control, hidden; `owner` (may be null) is the window
   // it belongs to and is modal to.
-  virtual std::unique_ptr<Window> CreateWindow(const WindowLayout& layout, Window* owner) = 0;
+  virtual std::unique_ptr<Window> BuildWindow(const WindowLayout& layout, Window* owner) = 0;
   virtual Dialogs& dialogs() = 0;
   virtual Settings& settings() = 0;
 };

@@ -130,7 +130,7 @@ void QtSettings::SetValue(const std::string& key, const std::string& value) {
   settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
 }
 
-std::unique_ptr<ui::Window> QtToolkit::CreateWindow(const ui::WindowLayout& layout,
+std::unique_ptr<ui::Window> QtToolkit::BuildWindow(const ui::WindowLayout& layout,
                                                     ui::Window* owner) {
   auto window = std::make_unique<QtWindow>(layout, dynamic_cast<QtWindow*>(owner));
   if (!owner) dialogs_.SetParent(window->widget());

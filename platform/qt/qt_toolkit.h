@@ -41,7 +41,7 @@ class QtToolkit : public ui::Toolkit {
  public:
   explicit QtToolkit(const QString& settingsFile = {}) : settings_(settingsFile) {}
   // A window without an owner becomes the parent of the dialogs (while it lives).
-  std::unique_ptr<ui::Window> CreateWindow(const ui::WindowLayout& layout, ui::Window* owner) override;
+  std::unique_ptr<ui::Window> BuildWindow(const ui::WindowLayout& layout, ui::Window* owner) override;
   ui::Dialogs& dialogs() override { return dialogs_; }
   ui::Settings& settings() override { return settings_; }
 
