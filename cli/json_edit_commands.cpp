@@ -140,8 +140,16 @@ void RegisterJsonEditCommands(CLI::App& json, int& exitCode) {
     command->add_flag("--pretty", *pretty, "TAB indentation and CR LF line breaks");
     command->callback([target, pretty, &exitCode] {
       const JsonDocument document = LoadDocument(*target);
+      const std::string path = target->Path();
+      // Measured before it is built: the pretty text of a deeply nested document grows with depth
+      // times nodes, far past what memory holds.
+      const uint64_t size = document.ToJsonTextSize(path, target->Index(), *pretty, !target->raw);
+      if (size > static_cast<uint64_t>(kLargestCharacterFile))
+        throw Exit(kExitUsage, "the text would be " + std::to_string(size) +
+                                   " bytes, more than the 1 GiB a character file may hold; "
+                                   "nothing was printed");
       std::string text;
-      if (document.ToJsonText(target->Path(), target->Index(), text, *pretty) == 0) {
+      if (document.ToJsonText(path, target->Index(), text, *pretty) == 0) {
         exitCode = kExitFailed;
         return;
       }
