@@ -7,7 +7,9 @@
 // stored with escaping off, a lax-read word, a lone GBK lead byte): one quick scan finds that a
 // body is valid, which it nearly always is, and only a body that is not goes through the repair.
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -150,6 +152,48 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
 
+// Bytes a string body carries as they are, one at a time: printable ASCII but the quote and the
+// backslash (DEL included: JSON allows it).
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0x20; b < 0x80; ++b) table[b] = b != '"' && b != '\\';
+  return table;
+}();
+
+// Eight bytes at once: none above 0x7F, below 0x20, a quote or a backslash.
+FENDRA_ALWAYS_INLINE bool PlainWord(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+  if (w & kHigh) return false;
+  if (((w - 0x20 * kOnes) & kHigh) != 0) return false;  // with no byte above 0x7F: one below 0x20
+  return !hasZero(w ^ ('"' * kOnes)) && !hasZero(w ^ ('\\' * kOnes));
+}
+
+// Plain runs shorter than this go a byte at a time; longer ones sixteen bytes a step.
+#if defined(__SSE2__) || defined(_M_X64)
+constexpr size_t kScalarRun = 16;
+#else
+constexpr size_t kScalarRun = SIZE_MAX;
+#endif
+
+// IsWritableJsonNumber, here where every number of a save passes through it.
+FENDRA_ALWAYS_INLINE bool WritableNumber(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (p < end && *p == '-') ++p;
+  if (p == end) return false;
+  if (*p == '0') {
+    ++p;
+  } else {
+    if (!digit(*p)) return false;
+    while (p < end && digit(*p)) ++p;
+  }
+  if (p == end) return true;
+  return IsWritableJsonNumber(text);  // a fraction or an exponent: the full check
+}
+
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -176,6 +220,14 @@ size_t EscapeLength(std::string_view body, size_t i, bool name) {
   }
 }
 
+// Trail bytes a double-byte character is copied with: 0x40..0x7E and 0x80..0xFE, but not the
+// backslash (0x5C), which the byte-wise parser would take for an escape.
+constexpr std::array<bool, 256> kCopiedTrailByte = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0x40; b <= 0xFE; ++b) table[b] = b != 0x7F && b != '\\';
+  return table;
+}();
+
 // How many bytes from the start of `body` can be written as they are: printable ASCII but for
 // the quote, valid escapes, GBK characters whose trail byte is not a backslash, and the one-byte
 // characters 0x80 and 0xFF.
@@ -186,34 +238,47 @@ size_t ValidPrefix(std::string_view body, bool name) {
   while (i < n) {
 #if defined(__SSE2__) || defined(_M_X64)
     // Sixteen bytes at a time while none is a control byte, a quote, a backslash or above 0x7F
-    // (the signed compare takes those as below 0x20).
+    // (the signed compare takes those as below 0x20); and sixteen bytes of 0x81..0xFE, which from
+    // the start of a character are eight double-byte characters (0x80 and 0xFF stand alone).
     const __m128i space = _mm_set1_epi8(0x20);
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i euro = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF));
     while (i + 16 <= n) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       const __m128i special = _mm_or_si128(
           _mm_cmplt_epi8(chunk, space),
           _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
-      if (mask != 0) {
-        i += static_cast<size_t>(std::countr_zero(mask));
-        break;
+      if (mask == 0) {
+        i += 16;
+        continue;
       }
-      i += 16;
+      if (_mm_movemask_epi8(chunk) == 0xFFFF &&
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, euro), _mm_cmpeq_epi8(chunk, ff))) == 0) {
+        i += 16;
+        continue;
+      }
+      i += static_cast<size_t>(std::countr_zero(mask));
+      break;
     }
     if (i >= n) break;
 #endif
     const unsigned char b = s[i];
-    if (b >= 0x20 && b < 0x80 && b != '"' && b != '\\') {
+    if (kPlainByte[b]) {
       ++i;
+      while (i < n && kPlainByte[s[i]] && n - i < kScalarRun) ++i;
     } else if (b == '\\') {
       const size_t length = EscapeLength(body, i, name);
       if (length == 0) return i;
       i += length;
     } else if (platform::IsGbkLeadByte(b)) {
-      if (i + 1 >= n || !IsTrailByte(s[i + 1]) || s[i + 1] == '\\') return i;
-      i += 2;
+      // A run of double-byte characters.
+      do {
+        if (i + 1 >= n || !kCopiedTrailByte[s[i + 1]]) return i;
+        i += 2;
+      } while (i < n && platform::IsGbkLeadByte(s[i]));
     } else if (b == 0x80 || b == 0xFF) {
       ++i;
     } else {
@@ -280,7 +345,17 @@ void PutRepairedBody(Output& text, std::string_view body, bool name) {
 // Writes `body` (without its quotes) as a valid JSON string body.
 template <class Output>
 FENDRA_ALWAYS_INLINE void PutBody(Output& text, std::string_view body, bool name) {
-  const size_t valid = ValidPrefix(body, name);
+  // Most names and many values are a few plain ASCII bytes: looked at here, without a call.
+  size_t plain = 0;
+  if (body.size() >= 8 && body.size() <= 16) {
+    uint64_t first, last;
+    std::memcpy(&first, body.data(), 8);
+    std::memcpy(&last, body.data() + body.size() - 8, 8);
+    if (PlainWord(first) && PlainWord(last)) plain = body.size();
+  } else if (body.size() < 8) {
+    while (plain < body.size() && kPlainByte[static_cast<unsigned char>(body[plain])]) ++plain;
+  }
+  const size_t valid = plain == body.size() ? plain : plain + ValidPrefix(body.substr(plain), name);
   if (valid == body.size()) {
     text.Put(body);
   } else {
@@ -384,7 +459,7 @@ int32_t WriteSubtree(const std::vector<JsonNode>& nodes, int32_t r, bool pretty,
         break;
       default:
         // Numbers (and any other code). A text that is no number is written as a string.
-        if (IsWritableJsonNumber(node.value)) {
+        if (WritableNumber(node.value)) {
           text.Put(node.value);
         } else {
           text.Put('"');
