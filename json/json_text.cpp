@@ -209,33 +209,6 @@ bool IsJsonNumber(std::string_view text) {
   return true;
 }
 
-bool IsWritableJsonNumber(std::string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  const auto digits = [&] {
-    const size_t from = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
-    return i - from;
-  };
-  if (i < n && text[i] == '-') ++i;
-  if (i < n && text[i] == '0') {
-    ++i;
-  } else if (digits() == 0) {
-    return false;
-  }
-  if (i < n && text[i] == '.') {
-    ++i;
-    if (digits() == 0) return false;
-  }
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i >= n || (text[i] != '+' && text[i] != '-')) return false;
-    ++i;
-    if (digits() == 0) return false;
-  }
-  return i == n;
-}
-
 bool IsJsonBooleanWord(std::string_view text) {
   const auto sameWord = [text](std::string_view word) {
     if (text.size() != word.size()) return false;

@@ -25,7 +25,33 @@ bool IsJsonNumber(std::string_view text);
 // A number that the engine's strict parser and standard JSON parsers both read as a number: the
 // standard syntax with the engine's rule that an exponent has a sign ("-0.5", "12", "1e+5"; not
 // "007", "-", "1.", ".5", "1e5"). Only such a number is written as a bare number token.
-bool IsWritableJsonNumber(std::string_view text);
+// Inline: the writer asks it of every number it writes.
+inline bool IsWritableJsonNumber(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const auto digits = [&p, end] {
+    const char* const from = p;
+    while (p < end && *p >= '0' && *p <= '9') ++p;
+    return p != from;
+  };
+  if (p < end && *p == '-') ++p;
+  if (p < end && *p == '0') {
+    ++p;
+  } else if (!digits()) {
+    return false;
+  }
+  if (p < end && *p == '.') {
+    ++p;
+    if (!digits()) return false;
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p == end || (*p != '+' && *p != '-')) return false;
+    ++p;
+    if (!digits()) return false;
+  }
+  return p == end;
+}
 
 // "true" or "false" in any ASCII letter case: a boolean's text the writer can write (lowered).
 bool IsJsonBooleanWord(std::string_view text);

@@ -177,23 +177,6 @@ constexpr size_t kScalarRun = 16;
 constexpr size_t kScalarRun = SIZE_MAX;
 #endif
 
-// IsWritableJsonNumber, here where every number of a save passes through it.
-FENDRA_ALWAYS_INLINE bool WritableNumber(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (p < end && *p == '-') ++p;
-  if (p == end) return false;
-  if (*p == '0') {
-    ++p;
-  } else {
-    if (!digit(*p)) return false;
-    while (p < end && digit(*p)) ++p;
-  }
-  if (p == end) return true;
-  return IsWritableJsonNumber(text);  // a fraction or an exponent: the full check
-}
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -459,7 +442,7 @@ int32_t WriteSubtree(const std::vector<JsonNode>& nodes, int32_t r, bool pretty,
         break;
       default:
         // Numbers (and any other code). A text that is no number is written as a string.
-        if (WritableNumber(node.value)) {
+        if (IsWritableJsonNumber(node.value)) {
           text.Put(node.value);
         } else {
           text.Put('"');
