@@ -257,11 +257,11 @@ size_t ValidPrefix(std::string_view body, bool name) {
       if (length == 0) return i;
       i += length;
     } else if (platform::IsGbkLeadByte(b)) {
-      // A run of double-byte characters.
+      // Double-byte characters; a run long enough goes back to the steps of sixteen.
       do {
         if (i + 1 >= n || !kCopiedTrailByte[s[i + 1]]) return i;
         i += 2;
-      } while (i < n && platform::IsGbkLeadByte(s[i]));
+      } while (i < n && platform::IsGbkLeadByte(s[i]) && n - i < kScalarRun);
     } else if (b == 0x80 || b == 0xFF) {
       ++i;
     } else {
