@@ -47,6 +47,8 @@ const FaultCase kFaults[] = {
     {"lax word ending in a backslash", R"({"a":x\,"c":2})", [](JsonDocument&) {},
      R"({"a":"x\\","c":2})"},
     {"lax word holding a quote", R"({"a":x"y})", [](JsonDocument&) {}, R"({"a":"x\"y"})"},
+    {"texts of 8 to 16 bytes, checked eight at a time", "[abcdefgh\"ijk,\"0123456789abcd\x01\"]",
+     [](JsonDocument&) {}, R"(["abcdefgh\"ijk","0123456789abcd\u0001"])"},
     {"lax word with an invalid escape", R"([a\q\u12])", [](JsonDocument&) {}, R"(["a\\q\\u12"])"},
     // A lone GBK lead byte: "?" on its own, never with the quote or a byte after it.
     {"lead byte before the closing quote", "{\"a\":\"x\x81\",\"b\":1}", [](JsonDocument&) {},
