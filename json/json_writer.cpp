@@ -160,14 +160,37 @@ constexpr std::array<bool, 256> kPlainByte = [] {
   return table;
 }();
 
-// Eight bytes at once: none above 0x7F, below 0x20, a quote or a backslash.
-FENDRA_ALWAYS_INLINE bool PlainWord(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  const auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
-  if (w & kHigh) return false;
-  if (((w - 0x20 * kOnes) & kHigh) != 0) return false;  // with no byte above 0x7F: one below 0x20
-  return !hasZero(w ^ ('"' * kOnes)) && !hasZero(w ^ ('\\' * kOnes));
+// Four or eight bytes at once: none above 0x7F, below 0x20, a quote or a backslash. With no byte
+// above 0x7F, a byte below 0x20 (or equal to the quote or the backslash, after the XOR) is one
+// whose subtraction borrows into its top bit; a borrow only carries past a byte that borrowed.
+template <typename Word>
+FENDRA_ALWAYS_INLINE bool PlainWord(Word w) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101ull);
+  constexpr Word kHigh = static_cast<Word>(0x8080808080808080ull);
+  const Word special = (w - 0x20 * kOnes) | ((w ^ ('"' * kOnes)) - kOnes) |
+                       ((w ^ ('\\' * kOnes)) - kOnes) | w;
+  return (special & kHigh) == 0;
+}
+
+// Whether a body of at most 16 bytes is plain throughout (two overlapping words).
+FENDRA_ALWAYS_INLINE bool ShortBodyIsPlain(std::string_view body) {
+  const char* const p = body.data();
+  const size_t n = body.size();
+  if (n >= 8) {
+    uint64_t first, last;
+    std::memcpy(&first, p, 8);
+    std::memcpy(&last, p + n - 8, 8);
+    return PlainWord(first) && PlainWord(last);
+  }
+  if (n >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    return PlainWord(first) && PlainWord(last);
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!kPlainByte[static_cast<unsigned char>(p[i])]) return false;
+  return true;
 }
 
 // Plain runs shorter than this go a byte at a time; longer ones sixteen bytes a step.
@@ -329,16 +352,8 @@ void PutRepairedBody(Output& text, std::string_view body, bool name) {
 template <class Output>
 FENDRA_ALWAYS_INLINE void PutBody(Output& text, std::string_view body, bool name) {
   // Most names and many values are a few plain ASCII bytes: looked at here, without a call.
-  size_t plain = 0;
-  if (body.size() >= 8 && body.size() <= 16) {
-    uint64_t first, last;
-    std::memcpy(&first, body.data(), 8);
-    std::memcpy(&last, body.data() + body.size() - 8, 8);
-    if (PlainWord(first) && PlainWord(last)) plain = body.size();
-  } else if (body.size() < 8) {
-    while (plain < body.size() && kPlainByte[static_cast<unsigned char>(body[plain])]) ++plain;
-  }
-  const size_t valid = plain == body.size() ? plain : plain + ValidPrefix(body.substr(plain), name);
+  const size_t valid =
+      body.size() <= 16 && ShortBodyIsPlain(body) ? body.size() : ValidPrefix(body, name);
   if (valid == body.size()) {
     text.Put(body);
   } else {
