@@ -34,16 +34,6 @@ bool UnchangedOnDisk(const LoadedCharacter& loaded) {
   return bytes && HashBytes(*bytes) == loaded.fingerprint.hash;
 }
 
-// The pretty text is at most each node's name and value, its indentation three times over (its
-// line, a nested bracket's line, the closing line) and some punctuation. Past the limit it is not
-// even built: 200,000 nested brackets would take tens of gigabytes.
-bool MayFit(const JsonDocument& document) {
-  uint64_t bound = 0;
-  for (const JsonNode& node : document.Nodes())
-    bound += node.name.size() + node.value.size() + 3 * static_cast<uint64_t>(node.depth) + 24;
-  return bound <= static_cast<uint64_t>(kLargestCharacterFile);
-}
-
 SaveResult Refused(SaveOutcome outcome, const std::string& path, std::string detail = {}) {
   return SaveResult{outcome, path, std::move(detail)};
 }
@@ -144,12 +134,12 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   if (loaded.damage.damaged() && !consent.overDamaged) return Refused(SaveOutcome::kDamaged, path);
   if (!consent.overChanged && !UnchangedOnDisk(loaded))
     return Refused(SaveOutcome::kChangedOnDisk, path);
-  if (!MayFit(document)) return Refused(SaveOutcome::kTooLarge, path);
+  // Measured before it is built: 200,000 nested brackets would make tens of gigabytes of text.
+  if (document.ToJsonTextSize({}, {}, true, true) > static_cast<uint64_t>(kLargestCharacterFile))
+    return Refused(SaveOutcome::kTooLarge, path);
   // The pretty text converted to UTF-8 as it is written: the GBK text is never held whole.
   std::string bytes;
   document.ToJsonUtf8({}, {}, bytes, true);
-  if (bytes.size() > static_cast<uint64_t>(kLargestCharacterFile))
-    return Refused(SaveOutcome::kTooLarge, path);
   std::string reason;
   if (!CheckSaveText(bytes, &reason)) return Refused(SaveOutcome::kWouldNotLoad, path, reason);
   if (!BackUpOnce(path, &reason)) return Refused(SaveOutcome::kBackupFailed, path, reason);

@@ -1,9 +1,12 @@
 #pragma once
-// The guard over every write of a save: nothing is written that would not load again.
+// The last look at a save before it is written: would the file load again, and as the same?
 #include <string>
 #include <string_view>
 
-// True when `utf8Bytes`, converted as loading converts a save (Utf8ToAnsi), parse strictly and
-// completely without an error, and the engine writes them back (pretty, UTF-8) to the very same
-// bytes: save, load, save is a fixed point. Otherwise false with a readable English reason.
+// True when `utf8Bytes`, the pretty text about to be written as a character file, loads again:
+// converted as loading converts it (Utf8ToAnsi), it parses strictly without an error and
+// completely, and the engine writes it back (ToJsonUtf8, pretty) as the very same bytes, so that
+// save, load, save is a fixed point. Otherwise false, with a readable English reason in *error:
+// the parse error's code, line and column, or the first byte where the second save differs.
+// Cost: one parse and one save of the text.
 bool CheckSaveText(std::string_view utf8Bytes, std::string* error = nullptr);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/character_file.h"
 #include "cli/command.h"
 #include "cli/json_edit_commands.h"
 #include "cli/json_output.h"
@@ -123,8 +124,16 @@ class PrintCommand : public JsonTargetCommand {
   int Execute() override {
     JsonDocument document;
     if (const int failed = Load(document)) return failed;
+    const std::string path = EnginePath();
+    // Measured before it is built: the pretty text of a deeply nested document grows with depth
+    // times nodes, far past what memory holds.
+    const uint64_t size = document.ToJsonTextSize(path, Index(), pretty_, !raw_);
+    if (size > static_cast<uint64_t>(kLargestCharacterFile))
+      return Fail(kExitUsage, "the text would be " + std::to_string(size) +
+                                  " bytes, more than the 1 GiB a character file may hold; nothing "
+                                  "was printed");
     std::string text;
-    if (document.ToJsonText(EnginePath(), Index(), text, pretty_) == 0) return kExitFailed;
+    if (document.ToJsonText(path, Index(), text, pretty_) == 0) return kExitFailed;
     WriteOut(ToTerminal(text, raw_));
     return kExitOk;
   }

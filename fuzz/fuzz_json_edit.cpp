@@ -1,9 +1,11 @@
 // Random edits of a loaded character. The document is read as the editor reads a save file
 // (UTF-8 -> GBK, lax parse), then edited through the operations the editor and fendra-cli use,
-// with escaping on. After every operation the node table keeps its invariants, and an operation
-// that reports failure leaves it untouched. At the end the document is saved and loaded again:
-// its pretty text parses strictly, reads back as the same table, and, when the text is GBK the
-// save file can hold, the same data comes back through the UTF-8 file boundary.
+// with escaping on or off, types detected or forced, and texts that now and then hold quotes,
+// backslashes, control bytes and lone lead bytes. After every operation the node table keeps its
+// invariants, and an operation that reports failure leaves it untouched. At the end the document
+// saved as a character passes the save guard (CheckSaveText); when the writer writes every text
+// as stored, its pretty text parses strictly, reads back as the same table, and, when the text is
+// GBK the save file can hold, the same data comes back through the UTF-8 file boundary.
 //
 // Input: one byte n, then n % 33 operation records of 8 bytes, then the save file's bytes.
 // A record: kind, target (2 bytes), options, slice start (2 bytes), slice length, argument.
@@ -35,6 +37,13 @@ std::string Slice(std::string_view source, const Record& r) {
   return std::string(source.substr(start, r.length));
 }
 
+// A value or name: a slice, now and then with what a JSON string body cannot carry as it is (a
+// quote, a backslash, control bytes, a lead byte without its trail byte).
+std::string Text(std::string_view source, const Record& r) {
+  static constexpr const char* kOdd[] = {"", "", "", "", "\"", "\\", "\x01\x81", "\x1F\\q\x81\"x"};
+  return Slice(source, r) + kOdd[r.options >> 5];
+}
+
 // Edits leave the count in a container's value text as it was (it is informational); a load
 // states the real count. Compared without it.
 std::vector<JsonNode> WithoutCounts(std::vector<JsonNode> nodes) {
@@ -56,11 +65,12 @@ std::vector<JsonNode> Decoded(std::vector<JsonNode> nodes) {
 bool IsGbk(std::string_view text) { return platform::Utf8ToGbk(platform::GbkToUtf8(text)) == text; }
 
 std::optional<int32_t> EscapeOption(uint8_t bits) {
-  switch (bits % 5) {
+  switch (bits % 6) {
     case 0: return std::nullopt;
     case 1: return 1;
     case 2: return 3;
     case 3: return 5;
+    case 4: return 0;  // stored as it is
     default: return 7;
   }
 }
@@ -101,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // lead byte before an escape's backslash, say) is no text a save file can hold.
   bool gbkInputs = true;
   for (const Record& r : records) {
-    if (!IsGbk(Slice(source, r))) gbkInputs = false;
+    if (!IsGbk(Text(source, r))) gbkInputs = false;
     const int32_t nodeCount = document.NodeCount();
     const int32_t k = 1 + static_cast<int32_t>(r.target % (static_cast<uint32_t>(nodeCount) + 2));
     // Addressed by index, or by the node's path (a slice of the file when there is no such node).
@@ -115,17 +125,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool changed = true;
     std::string what;
     switch (r.kind % 8) {
-      case 0: {  // SetValue: type detected, or forced to string; escaping on
-        const std::optional<int32_t> type =
-            (r.argument & 3) == 1 ? std::optional<int32_t>(0)
-                                  : (r.argument & 3) == 2 ? std::optional<int32_t>(2) : std::nullopt;
-        changed = document.SetValue(path, index, Slice(source, r), type, EscapeOption(r.argument >> 2));
+      case 0: {  // SetValue: type detected, or forced; escaping on or off
+        std::optional<int32_t> type;
+        if ((r.argument & 3) == 1) type = 0;
+        else if ((r.argument & 3) == 2) type = 2;
+        else if ((r.argument & 3) == 3) type = (r.options & 4) ? 1 : 3;
+        changed = document.SetValue(path, index, Text(source, r), type, EscapeOption(r.argument >> 2));
         what = "SetValue";
         break;
       }
       case 1: {  // SetName: a text, or an element index that moves an array element
         const std::string name = (r.options & 2) ? "[" + std::to_string(r.argument % 40) + "]"
-                                                 : Slice(source, r);
+                                                 : Text(source, r);
         // An index far past the end asks for that many null elements before it: as asked, but
         // not what is under test here.
         if (ParseIndexText(name) > nodeCount + 64) continue;
@@ -138,8 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r.options & 2) position = static_cast<int32_t>(r.argument % 40) - 2;
         std::optional<std::string> name;
         if (r.options & 4) {
-          name.emplace();
-          EscapeJsonText(Slice(source, r), *name);
+          name = Text(source, r);  // escaped by InsertChild
           if (ParseIndexText(*name) > nodeCount + 64) continue;
         }
         changed = document.InsertChild(path, index, position,
@@ -152,8 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         what = "DeleteNode";
         break;
       case 4:  // a fragment of the file's text, parsed strictly in the naming mode
-        changed = document.InsertJsonText(path, index, Slice(source, r), (r.options & 2) != 0);
-        what = "InsertJsonText " + Slice(source, r);
+        changed = document.InsertJsonText(path, index, Text(source, r), (r.options & 2) != 0);
+        what = "InsertJsonText " + Text(source, r);
         break;
       case 5: {  // another node's subtree (possibly its own) put in place of this one
         JsonDocument other;
@@ -200,9 +210,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(problem.empty(), "after " + what + ": " + problem);
   }
 
-  // A text of the engine starts with a bracket: a root set to a scalar cannot be read back.
-  // A name ends at the first quote whatever stands before it, so a name given a quote (SetName
-  // escapes it as \") cannot be read back either.
+  // Whatever the edits stored, the document saved as a character passes the save guard.
+  fuzz::CheckSave(document);
+
+  // A text of the engine starts with a bracket: a root set to a scalar cannot be read back. A
+  // text the writer repairs (a lone lead byte, a stray backslash) reads back repaired.
   if (!faithful || document.NodeCount() == 0 || document.Nodes().front().parentType != 0 ||
       (document.Nodes().front().type != kObject && document.Nodes().front().type != kArray) ||
       !fuzz::WritesBackFaithfully(document))

@@ -11,7 +11,8 @@
 // node-table invariants (and the container counts of a finished parse); pieces give what the
 // whole gives, before and after FinishParse; a document parsed without error and closed (by its
 // text or by FinishParse) comes back from its own compact and pretty text as the same table, and
-// writes that text again; the text written straight as UTF-8 is the converted text.
+// writes that text again; the text written straight as UTF-8 is the converted text; whatever the
+// parse left, the document saved as a character passes the save guard (CheckSaveText).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -154,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+
+  // Saved as a character, it loads again and saves again as the same bytes.
+  fuzz::CheckSave(whole);
 
   // Its own text gives it back.
   if (finishedCleanly && fuzz::WritesBackFaithfully(whole)) {

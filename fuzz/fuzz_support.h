@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: a check that aborts with a readable reason (libFuzzer then keeps
-// the input as a crash), the node-table invariants, and the table as a save -> load round trip
-// is expected to give it back.
+// the input as a crash), the node-table invariants, the table as a save -> load round trip is
+// expected to give it back, and the save guard.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/save_check.h"
 #include "json/json_document.h"
+#include "json/json_text.h"
 #include "tests/support/table_problem.h"
 
 namespace fuzz {
@@ -39,27 +41,67 @@ inline std::vector<JsonNode> AsReloaded(std::vector<JsonNode> nodes) {
   return nodes;
 }
 
-// A string or undetermined value is written between quotes as it stands, and a member name too.
-// It reads back as the same text only when the quotes stay its ends: a value with an unescaped
-// quote or ending in a pending escape (an undetermined word such as a"b, or a lax string whose
-// backslash is followed by a TAB, which the parser turns into \t with the escape still pending)
-// cannot, by design of the format; nor can a name holding a quote.
-inline bool BodyReadsBack(std::string_view body) {
-  bool escaped = false;
-  for (char c : body) {
-    if (escaped) escaped = false;
-    else if (c == '\\') escaped = true;
-    else if (c == '"') return false;
-  }
-  return !escaped;
-}
-
-inline bool WritesBackFaithfully(const JsonDocument& document) {
-  for (const JsonNode& n : document.Nodes()) {
-    if ((n.type == kUndetermined || n.type == kString) && !BodyReadsBack(n.value)) return false;
-    if (n.parentType == kObject && n.name.find('"') != std::string::npos) return false;
+// Whether the writer writes a name or string body as it stands: printable ASCII but for the
+// quote, the escapes \" \\ \/ \b \f \n \r \t and \uXXXX (in a name no \", since a name ends at the
+// first quote), GBK characters whose trail byte is no backslash, and the one-byte 0x80 and 0xFF.
+// Anything else the writer repairs, so the text that comes back differs from the stored one.
+inline bool WrittenAsStored(std::string_view body, bool name) {
+  const auto hex = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  };
+  for (size_t i = 0; i < body.size(); ++i) {
+    const auto b = static_cast<unsigned char>(body[i]);
+    const auto next = i + 1 < body.size() ? static_cast<unsigned char>(body[i + 1]) : 0;
+    if (b == '\\') {
+      if (next == 'u' && i + 5 < body.size() && hex(body[i + 2]) && hex(body[i + 3]) &&
+          hex(body[i + 4]) && hex(body[i + 5])) {
+        i += 5;
+      } else if (std::string_view("\\/bfnrt").find(static_cast<char>(next)) != std::string_view::npos) {
+        ++i;
+      } else if (next == '"' && !name) {
+        ++i;
+      } else {
+        return false;
+      }
+    } else if (b >= 0x81 && b <= 0xFE) {
+      if (!((next >= 0x40 && next <= 0x7E) || (next >= 0x80 && next <= 0xFE)) || next == '\\')
+        return false;
+      ++i;
+    } else if (b < 0x20 || b == '"') {
+      return false;
+    }
   }
   return true;
+}
+
+// Whether the saved text holds every stored text as it stands, so that it reads back as the same
+// table: names and strings written as stored, numbers and booleans whose text fits their type.
+inline bool WritesBackFaithfully(const JsonDocument& document) {
+  for (const JsonNode& n : document.Nodes()) {
+    if (n.parentType == kObject && !WrittenAsStored(n.name, true)) return false;
+    if ((n.type == kUndetermined || n.type == kString) && !WrittenAsStored(n.value, false))
+      return false;
+    if (n.type == kNumber && !IsWritableJsonNumber(n.value)) return false;
+    if (n.type == kBoolean && !IsJsonBooleanWord(n.value)) return false;
+  }
+  return true;
+}
+
+// The pretty save of the whole document, as the editor writes a character, passes the save guard
+// (a document whose root is no container, or a member, is no character file). Pretty text grows
+// with depth times nodes: past a megabyte only its size is looked at.
+inline void CheckSave(const JsonDocument& document) {
+  if (document.NodeCount() == 0) return;
+  const JsonNode& root = document.Nodes().front();
+  if (root.parentType != 0 || (root.type != kObject && root.type != kArray)) return;
+  const uint64_t size = document.ToJsonTextSize({}, {}, true, true);
+  if (size > (1u << 20)) return;
+  std::string saved;
+  document.ToJsonUtf8({}, {}, saved, true);
+  FUZZ_CHECK(saved.size() == size, "ToJsonTextSize " + std::to_string(size) + " for " +
+                                       std::to_string(saved.size()) + " bytes");
+  std::string problem;
+  FUZZ_CHECK(CheckSaveText(saved, &problem), problem + "\n" + saved);
 }
 
 // The whole document as text: the root's subtree, or in the top-level naming mode the member

@@ -94,7 +94,10 @@ class JsonDocument {
   std::string GetNodePath(int32_t nodeIndex) const;
 
   // --- Value and name setting (json_setters.cpp) ---------------------------------------------
-  // type: omitted/0 automatic, 1..3 forced, above 3 or negative automatic.
+  // type: omitted/0 automatic, 1..3 forced, above 3 or negative automatic. Automatic typing
+  // takes a number only in the form IsWritableJsonNumber accepts. Forced 1 with a text that is
+  // not such a number, or forced 3 with a text that is not true/false (any letter case): false,
+  // and the document is unchanged.
   // escapeFlags: omitted = 1; 0 stores unchanged; bit 2 non-ASCII as \uXXXX; bit 4 escape "/".
   bool SetValue(std::string_view path, std::optional<int32_t> index, std::string_view value,
                 std::optional<int32_t> type = {}, std::optional<int32_t> escapeFlags = {},
@@ -106,15 +109,29 @@ class JsonDocument {
   // --- Serialisation (json_writer.cpp) ---------------------------------------------------------
   // Writes the subtree of the resolved node; returns the number of nodes written, 0 (and `out`
   // untouched) when no node is found. Pretty: TAB indentation, CR LF line breaks.
+  // Whatever the table holds, every name and string is written as a valid JSON string body that
+  // reads back as the same text: valid text goes out byte for byte; a raw quote becomes \", a
+  // backslash that starts no valid escape becomes \\, a control byte \u00XX (or \b \f \n \r \t),
+  // a GBK character whose trail byte is "\\" its \uXXXX, and a lead byte without a trail byte
+  // "?". In a name, where the parser ends the name at the first quote, a quote is written
+  // \u0022. A number whose text IsWritableJsonNumber refuses, and a boolean that is not
+  // true/false, are written as strings.
   int32_t ToJsonText(std::string_view path, std::optional<int32_t> index, std::string& out,
                      bool pretty = false, int32_t* nodeIndex = nullptr) const;
   // ToJsonText followed by GBK -> UTF-8 (platform::GbkToUtf8), the same bytes, in one pass and
   // without holding the GBK text: what a save writes to its file.
   int32_t ToJsonUtf8(std::string_view path, std::optional<int32_t> index, std::string& out,
                      bool pretty = false, int32_t* nodeIndex = nullptr) const;
+  // The exact size in bytes of what ToJsonText (utf8 false) or ToJsonUtf8 (utf8 true) would
+  // write for the resolved node, found in one pass over the subtree without building the text;
+  // 0 when no node is found. Indentation is counted, not written, so it costs nothing per TAB:
+  // the pretty text of a document nested 100,000 deep is over ten gigabytes, its size is not.
+  uint64_t ToJsonTextSize(std::string_view path, std::optional<int32_t> index,
+                          bool pretty = false, bool utf8 = false) const;
 
   // --- Structural editing (json_editing.cpp) ---------------------------------------------------
   // Inserts a null member or element into the resolved container; returns its index, 0 if none.
+  // A member's name is stored escaped (EscapeJsonText, default options), as SetName stores it.
   int32_t InsertChild(std::string_view path, std::optional<int32_t> index,
                       std::optional<int32_t> position = {},
                       std::optional<std::string_view> name = {});

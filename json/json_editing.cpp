@@ -31,8 +31,10 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
   if (d < 0) return 0;
 
   const int32_t childDepth = nodes[k - 1].depth + 1;
-  JsonNode record{isArray ? ElementName(d) : std::string(name.value_or(std::string_view())),
-                  "null", childDepth, kNull, static_cast<uint8_t>(isArray ? 5 : 4)};
+  JsonNode record{{}, "null", childDepth, kNull, static_cast<uint8_t>(isArray ? 5 : 4)};
+  // Names are kept in escaped form: a member name is escaped as SetName escapes it by default.
+  if (isArray) record.name = ElementName(d);
+  else if (name) EscapeJsonText(*name, record.name);
 
   int32_t r = 0;
   if (d < n) {

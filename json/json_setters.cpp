@@ -46,6 +46,10 @@ bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
   if (k == 0) return false;
   const int32_t forcedType = type.value_or(0) >= 1 && type.value_or(0) <= 3 ? *type : 0;
   const int32_t flags = escapeFlags.value_or(1);
+  // A number or boolean asked for by type is stored as a bare token: a text that is none would
+  // make a file no JSON parser reads. Refused before anything changes.
+  if (forcedType == kNumber && !IsWritableJsonNumber(text)) return false;
+  if (forcedType == kBoolean && !IsJsonBooleanWord(text)) return false;
 
   // The node becomes a leaf: its whole subtree goes, in one move of the tail.
   const int32_t last = SubtreeEnd(k);
@@ -59,7 +63,8 @@ bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
   } else if (node.type != kString) {
     normalised = NormaliseForDetection(text);
     detected = true;
-    if (IsJsonNumber(normalised)) node.type = kNumber;
+    // "007" or "-" pass the engine's number syntax but no standard parser's: kept as strings.
+    if (IsWritableJsonNumber(normalised)) node.type = kNumber;
     else if (normalised == "true" || normalised == "false") node.type = kBoolean;
     else node.type = kString;
   }

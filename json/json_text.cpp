@@ -35,11 +35,11 @@ int HexValue(unsigned char c) {
 }  // namespace
 
 void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, bool escapeSlash) {
-  // Worst case: a lone 0x80 or 0xFF becomes six bytes (\u20AC); without that option a
-  // character with a backslash trail byte becomes six bytes for two, any other byte two at most.
+  // Worst case: a control byte becomes six bytes (\u001F), and so does a lone 0x80 or 0xFF with
+  // the \u option (\u20AC).
   std::string buffer;
   try {
-    buffer.resize(in.size() * (nonAsciiAsU ? 6 : 3));
+    buffer.resize(in.size() * 6);
   } catch (const std::bad_alloc&) {
     out.clear();
     return;
@@ -49,33 +49,28 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
   const size_t n = in.size();
   for (size_t i = 0; i < n; ++i) {
     const unsigned char b = static_cast<unsigned char>(in[i]);
-    if (b >= 0x80 && nonAsciiAsU) {
-      if (platform::IsGbkLeadByte(b)) {
-        // A lead byte takes the next byte as its trail byte, whatever it is; alone at the end it
-        // stays as it is.
-        if (i + 1 >= n) {
-          *p++ = static_cast<char>(b);
-          continue;
-        }
-        p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 2)));
-        ++i;
-      } else {
-        // 0x80 (euro sign) and 0xFF are characters of one byte.
-        p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 1)));
+    if (platform::IsGbkLeadByte(b)) {
+      if (i + 1 >= n || !IsGbkTrailByte(in[i + 1])) {
+        // No character: alone, it would pair with the closing quote when the text is converted.
+        *p++ = platform::kGbkDefaultChar;
+        continue;
       }
-      continue;
-    }
-    if (platform::IsGbkLeadByte(b) && i + 1 < n && IsGbkTrailByte(in[i + 1])) {
-      // One double-byte character, copied whole. One whose trail byte is 0x5C ("\\"), such as
-      // 誠 (D5 5C), is written as \uXXXX: copied as bytes, its trail byte would read as an escape
-      // and hide the closing quote, or be doubled by the table below.
-      if (in[i + 1] == '\\') {
+      // One double-byte character. One whose trail byte is 0x5C ("\\"), such as 誠 (D5 5C), is
+      // written as \uXXXX: copied as bytes, its trail byte would read as an escape and hide the
+      // closing quote, or be doubled by the table below.
+      if (nonAsciiAsU || in[i + 1] == '\\') {
         p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 2)));
       } else {
         *p++ = static_cast<char>(b);
         *p++ = in[i + 1];
       }
       ++i;
+      continue;
+    }
+    if (b >= 0x80) {
+      // 0x80 (euro sign) and 0xFF are characters of one byte.
+      if (nonAsciiAsU) p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 1)));
+      else *p++ = static_cast<char>(b);
       continue;
     }
     switch (b) {
@@ -90,7 +85,11 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
         if (escapeSlash) *p++ = '\\';
         *p++ = '/';
         break;
-      default: *p++ = static_cast<char>(b); break;
+      default:
+        // Standard parsers refuse raw control bytes in a string.
+        if (b < 0x20) p = WriteUnitEscape(p, b);
+        else *p++ = static_cast<char>(b);
+        break;
     }
   }
   buffer.resize(static_cast<size_t>(p - begin));
@@ -208,6 +207,18 @@ bool IsJsonNumber(std::string_view text) {
     return false;
   }
   return true;
+}
+
+bool IsJsonBooleanWord(std::string_view text) {
+  const auto sameWord = [text](std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+    }
+    return true;
+  };
+  return sameWord("true") || sameWord("false");
 }
 
 namespace {

@@ -110,6 +110,43 @@ TEST_F(JsonEditCommands, PrintWritesTheTextExactly) {
   EXPECT_EQ(result.out, "");
 }
 
+TEST_F(JsonEditCommands, EditsThatOnceWroteBrokenFilesWriteFilesThatLoad) {
+  // A member name holding a quote is escaped (\u0022: a name ends at the first quote).
+  Write(file_, R"({"o":{}})");
+  CliResult result = Json({"insert", file_, "o", "--name", "x\"y", "--write"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(Read(file_), "{\r\n\t\"o\":\t\r\n\t{\r\n\t\t\"x\\u0022y\":\tnull\r\n\t}\r\n}");
+  // A forced type its text does not fit is refused: exit 1, and nothing is written.
+  Write(file_, kSave);
+  fs::remove_all(folder_ / "editor-backups");
+  for (const char* type : {"1", "3"}) {
+    result = Json({"set", file_, "Stats.Level", "abc", "--type", type, "--write"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "result\t0\t3\n");
+    EXPECT_EQ(Read(file_), kSave);
+    EXPECT_FALSE(fs::exists(folder_ / "editor-backups"));
+  }
+  // A lax word ending in a backslash, and a lone lead byte before the closing quote.
+  result = RunCli({"json", "print", "-", "--raw"}, "{\"a\":x\\,\"b\":\"x\x81\",\"c\":2}");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, R"({"a":"x\\","b":"x?","c":2})");
+}
+
+TEST_F(JsonEditCommands, PrintRefusesATextPastOneGibibyte) {
+  // 100,000 nested arrays: 200,000 bytes compact, fifteen gigabytes pretty.
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  Write(file_, deep);
+  CliResult result = Json({"print", file_, "--pretty"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("the text would be 15000649998 bytes, more than the 1 GiB"),
+            std::string::npos)
+      << result.err;
+  result = Json({"print", file_});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, deep);
+}
+
 TEST_F(JsonEditCommands, EditsPrintTheResultAndTheEditedTable) {
   struct Case {
     std::vector<std::string> args;

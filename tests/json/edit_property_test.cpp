@@ -137,9 +137,15 @@ TEST(EditProperty, RandomEditSequencesKeepTheTableValid) {
         what << "SetValue(" << k << ", \"" << value << "\", " << type.value_or(-99) << ", "
              << flags.value_or(-99) << ")";
         int32_t node = -1;
-        EXPECT_EQ(document.SetValue(path, k, value, type, flags, &node), resolved != 0) << what.str();
+        // A forced number or boolean whose text is none is refused and changes nothing.
+        const bool fits = type != kNumber ? type != kBoolean || IsJsonBooleanWord(value)
+                                          : IsWritableJsonNumber(value);
+        EXPECT_EQ(document.SetValue(path, k, value, type, flags, &node), resolved != 0 && fits)
+            << what.str();
         EXPECT_EQ(node, resolved) << what.str();
-        if (resolved) {
+        if (resolved && !fits) {
+          EXPECT_EQ(TableText(document), before) << what.str();
+        } else if (resolved) {
           const int32_t t = document.Nodes()[resolved - 1].type;
           EXPECT_TRUE(t >= 1 && t <= 3) << what.str();
           EXPECT_EQ(document.DescendantCount({}, resolved), 0) << what.str();

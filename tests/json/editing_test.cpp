@@ -65,11 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"a":[[1,2],null,{"b":[3]}]})", "[ 3 ]"},
         InsertCase{R"({"a":[[1,2],{"b":[3]}],"c":1})", "a", {}, {}, 9,
                    R"({"a":[[1,2],{"b":[3]},null],"c":1})", "[ 3 ]"},
-        // Objects: the name as passed; before a member the count text stays.
+        // Objects: the name escaped; before a member the count text stays. A quote in a name
+        // is written \u0022: the parser ends a name at the first quote, escaped or not.
         InsertCase{R"({"o":{"p":1}})", "o", {}, "x", 4, R"({"o":{"p":1,"x":null}})", "{ 2 }"},
         InsertCase{R"({"o":{"p":1}})", "o", 0, "x", 3, R"({"o":{"x":null,"p":1}})", "{ 1 }"},
         InsertCase{R"({"o":{"p":1}})", "o", {}, {}, 4, R"({"o":{"p":1,"":null}})", "{ 2 }"},
-        InsertCase{R"({"o":{"p":1}})", "o", {}, "a\"b", 4, R"({"o":{"p":1,"a"b":null}})", "{ 2 }"},
+        InsertCase{R"({"o":{"p":1}})", "o", {}, "a\"b", 4, R"({"o":{"p":1,"a\u0022b":null}})", "{ 2 }"},
+        InsertCase{R"({"o":{}})", "o", {}, "t\tb\\", 3, R"({"o":{"t\tb\\":null}})", "{ 1 }"},
         // Nothing inserted: a negative position, a scalar, a missing container.
         InsertCase{R"({"a":[10,20]})", "a", -1, {}, 0, R"({"a":[10,20]})", "[ 2 ]"},
         InsertCase{R"({"a":"s"})", "a", {}, {}, 0, R"({"a":"s"})", "s"},

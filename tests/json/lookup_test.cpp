@@ -114,7 +114,11 @@ TEST(GetValue, DecodesByType) {
   ASSERT_TRUE(document.SetValue("t", {}, "TRUE", kBoolean));
   EXPECT_EQ(document.GetValue("t"), "TRUE");
   EXPECT_EQ(document.GetValue("t", {}, nullptr, true), "true");
-  ASSERT_TRUE(document.SetValue("t", {}, "\x81\x41X", kBoolean));
+  // SetValue refuses such a boolean text; a table handed in whole can still hold one.
+  EXPECT_FALSE(document.SetValue("t", {}, "\x81\x41X", kBoolean));
+  std::vector<JsonNode> table = document.Nodes();
+  table[document.FindPath("t") - 1].value = "\x81\x41X";
+  document.取全部节点_交换变量(table);
   EXPECT_EQ(document.GetValue("t", {}, nullptr, true), "\x81\x41x");
 }
 

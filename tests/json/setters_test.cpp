@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         SetValueCase{"n", "1\xA1\xA1" "000", {}, {}, kNumber, "1000"},  // full-width space
         SetValueCase{"n", "1E+5", {}, {}, kNumber, "1e+5"},
         SetValueCase{"n", "1e5", {}, {}, kString, "1e5"},
+        // Numbers only in the form every JSON parser reads: "007" and "-" are no numbers here.
+        SetValueCase{"n", "007", {}, {}, kString, "007"},
+        SetValueCase{"n", "-", {}, {}, kString, "-"},
         SetValueCase{"z", "null", {}, {}, kString, "null"},
         SetValueCase{"o", "0", {}, {}, kNumber, "0"},
         // A string is stored escaped as the caller passed it, never normalised.
@@ -75,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetValueCase{"s", "a\"b", {}, -1, kString, "a\"b"},
         SetValueCase{"n", "a\"b", {}, 0, kString, "a\"b"},
         // A type 1 to 3 given: that type, the text as given (a string escaped unless flags <= 0).
-        SetValueCase{"s", " 12 ", kNumber, {}, kNumber, " 12 "},
-        SetValueCase{"n", "abc", kNumber, {}, kNumber, "abc"},
+        SetValueCase{"s", "-12.5", kNumber, {}, kNumber, "-12.5"},
         SetValueCase{"n", "TRUE", kBoolean, {}, kBoolean, "TRUE"},
         SetValueCase{"n", " 5\"", kString, {}, kString, " 5\\\""},
         SetValueCase{"n", " 5\"", kString, 0, kString, " 5\""},
@@ -85,6 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
         SetValueCase{"n", "true", 4, {}, kBoolean, "true"},
         SetValueCase{"n", "true", -2, {}, kBoolean, "true"},
         SetValueCase{"s", "true", 7, {}, kString, "true"}));
+
+// A number or boolean asked for by type is written as a bare token: a text that is none would
+// make a file no parser reads. Refused, and nothing changes (a container keeps its members).
+TEST(SetValue, RefusesAForcedTypeItsTextDoesNotFit) {
+  struct Case {
+    std::string_view path;
+    std::string_view value;
+    int32_t type;
+  };
+  for (const Case& c : {Case{"n", "abc", kNumber}, Case{"s", " 12 ", kNumber},
+                        Case{"n", "007", kNumber}, Case{"n", "-", kNumber},
+                        Case{"n", "1e5", kNumber}, Case{"o", "x", kNumber}, Case{"n", "", kNumber},
+                        Case{"n", "xyz", kBoolean}, Case{"n", " true", kBoolean},
+                        Case{"z", "yes", kBoolean}, Case{"o", "1", kBoolean}}) {
+    JsonDocument document = Parse(kValues);
+    const std::vector<JsonNode> before = document.Nodes();
+    EXPECT_FALSE(document.SetValue(c.path, {}, c.value, c.type)) << c.path << " " << c.value;
+    EXPECT_EQ(document.Nodes(), before) << c.path << " " << c.value;
+  }
+}
 
 TEST(SetValue, DropsTheSubtreeOfAContainer) {
   JsonDocument document = Parse(R"({"a":{"x":[1,2],"y":{"z":3},"w":4},"b":"after"})");

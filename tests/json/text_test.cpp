@@ -20,7 +20,9 @@ TEST(EscapeJsonText, Table) {
       {"", false, false, ""},
       {"a\"b\\c", false, false, "a\\\"b\\\\c"},
       {"\t\r\n\b\f", false, false, "\\t\\r\\n\\b\\f"},
-      {"\x01\x07\x0B\x1F\x7F", false, false, "\x01\x07\x0B\x1F\x7F"},  // other controls unchanged
+      // Other control bytes as \u00XX, which standard parsers need; DEL is no control byte.
+      {"\x01\x07\x0B\x1F\x7F", false, false, "\\u0001\\u0007\\u000B\\u001F\x7F"},
+      {std::string("a\0b", 3), false, false, "a\\u0000b"},
       {"a/b", false, false, "a/b"},
       {"a/b", false, true, "a\\/b"},
       {"\xD6\xD0", false, false, "\xD6\xD0"},                   // 中, copied
@@ -29,13 +31,18 @@ TEST(EscapeJsonText, Table) {
       {"\x81\x40", true, false, "\\u4E02"},                      // trail byte below 0x80
       {"\x95\x5C\"", true, false, "\\u661E\\\""},                // trail byte 0x5C is no backslash
       {"\x80", true, false, "\\u20AC"},                          // the euro sign is one byte
-      {"a\xD6", true, false, "a\xD6"},                           // lone lead byte at the end
+      // A lead byte without a trail byte is no character: "?" on its own, never paired with
+      // the quote or a byte that cannot be a trail byte.
+      {"a\xD6", true, false, "a?"},
+      {"a\xD6", false, false, "a?"},
+      {"\x81\"", true, false, "?\\\""},
+      {"\x81\x7F\x81\x40", true, false, "?\x7F\\u4E02"},
       {"\xD6\xD0", true, true, "\\u4E2D"},
       // A trail byte 0x5C is no backslash: without the option that one character goes as \u
       // (a doubled or raw 0x5C would break the string); the character pairs are found in order.
       {"\xD5\x5C\"", false, false, "\\u8AA0\\\""},         // 誠"
       {"\xD6\x81\x5C", false, false, "\xD6\x81\\\\"},       // a pair, then a real backslash
-      {"\xD6\x22", false, false, "\xD6\\\""},               // no trail byte: a lone lead
+      {"\xD6\x22", false, false, "?\\\""},                   // no trail byte: a lone lead
   };
   for (const EscapeCase& c : cases) {
     std::string out = "previous";
@@ -82,8 +89,25 @@ TEST(EscapeJsonText, SameVariableInAndOut) {
   EXPECT_EQ(text, "a\"\xD6\xD0");
 }
 
-// Whatever the bytes, unescaping an escaped text gives them back: with \u escapes, every
-// character GBK defines (which excludes a lead byte alone at the end and undefined pairs).
+// The text as escaping keeps it: a lead byte without a trail byte becomes "?".
+std::string LoneLeadsReplaced(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (b < 0x81 || b > 0xFE) {
+      out.push_back(text[i]);
+    } else if ((next >= 0x40 && next <= 0x7E) || (next >= 0x80 && next <= 0xFE)) {
+      out += text.substr(i++, 2);
+    } else {
+      out.push_back('?');
+    }
+  }
+  return out;
+}
+
+// Whatever the bytes, unescaping an escaped text gives them back, but for lead bytes without a
+// trail byte; with \u escapes, every character GBK defines (undefined pairs become "?").
 TEST(EscapeJsonText, RoundTripsArbitraryBytes) {
   std::mt19937 random(7);
   for (int round = 0; round < 2000; ++round) {
@@ -94,14 +118,16 @@ TEST(EscapeJsonText, RoundTripsArbitraryBytes) {
       std::string escaped, back;
       EscapeJsonText(text, escaped, false, slash);
       UnescapeJsonText(escaped, back);
-      ASSERT_EQ(back, text);
+      ASSERT_EQ(back, LoneLeadsReplaced(text)) << ::testing::PrintToString(text);
     }
     std::string escaped, back;
     EscapeJsonText(text, escaped, true, false);  // must not crash; content may be lossy
     UnescapeJsonText(escaped, back);
-    // ASCII throughout, but for a lead byte left alone at the very end.
-    for (size_t i = 0; i + 1 < escaped.size(); ++i)
-      ASSERT_LT(static_cast<unsigned char>(escaped[i]), 0x80) << ::testing::PrintToString(text);
+    // ASCII throughout, with no control byte.
+    for (char c : escaped) {
+      ASSERT_LT(static_cast<unsigned char>(c), 0x80) << ::testing::PrintToString(text);
+      ASSERT_GE(static_cast<unsigned char>(c), 0x20) << ::testing::PrintToString(text);
+    }
   }
 }
 
@@ -111,6 +137,21 @@ TEST(IsJsonNumber, Table) {
   for (const char* no : {"1e5", "+1", "1.", ".5", "1e+", "", "1.2.3", "1e+5.0", "1e+5e+5", "0x10",
                          "1 ", "true", "1e", "--1"})
     EXPECT_FALSE(IsJsonNumber(no)) << no;
+}
+
+// What both the engine's strict parser and standard parsers read as a number.
+TEST(IsWritableJsonNumber, Table) {
+  for (const char* yes : {"0", "-0", "12", "-0.25", "1e+5", "1E-5", "12.5e-10", "0.0", "-1.5E+300"})
+    EXPECT_TRUE(IsWritableJsonNumber(yes)) << yes;
+  for (const char* no : {"007", "-", "-.5", "1.e+5", "-e+5", "1e5", "1.", ".5", "+1", "", "1 ",
+                         " 1", "0x10", "1e+", "abc", "--1", "1e+5.0", "01.5"})
+    EXPECT_FALSE(IsWritableJsonNumber(no)) << no;
+}
+
+TEST(IsJsonBooleanWord, Table) {
+  for (const char* yes : {"true", "false", "TRUE", "False"}) EXPECT_TRUE(IsJsonBooleanWord(yes));
+  for (const char* no : {"", "t", "yes", " true", "true ", "truex", "1"})
+    EXPECT_FALSE(IsJsonBooleanWord(no)) << no;
 }
 
 TEST(ParseIndexText, Table) {

@@ -29,8 +29,7 @@ TEST(ToJsonUtf8, SameBytesAsConvertingTheText) {
   const char* const cases[] = {
       R"({"a":{"x":1},"b":[true,null]})",
       "{\"\xB5\xC8\xBC\xB6\":\"\xB5\xC8\xBC\xB6\",\"euro\":\"\x80\xFF\",\"b\":TRUE}",
-      // A value ending in a lone lead byte: the whole-text conversion pairs it with the closing
-      // quote (no such character: "?"), and so must the writer.
+      // Lone lead bytes: written as "?", never paired with the closing quote.
       "[\"a\xD5\",\"\xD5\",{\"\xB5\":1}]",
       "[]",
       "{}",

@@ -126,6 +126,54 @@ TEST(ToJsonText, NotFoundLeavesTheTextAlone) {
   EXPECT_EQ(count, 0);
 }
 
+// The size of the text, for every start node, compact and pretty, as GBK and as UTF-8, without
+// building it; texts the writer repairs included.
+TEST(ToJsonTextSize, IsTheSizeOfTheTextWritten) {
+  const char* const texts[] = {
+      R"({"a":{"x":1},"b":[true,null]})",
+      "[[{\"\xB5\xC8\":\"\xD6\xD0\x80\xFF x\\q\x81\"}],[],{}]",
+      R"({"u":1e5,"w":a"b,"n":007,"t":TRUE,"c\":[,]})",
+      "{}",
+  };
+  for (const char* text : texts) {
+    JsonDocument document;
+    document.ParseText(text);
+    for (int32_t k = 1; k <= document.NodeCount(); ++k) {
+      for (bool pretty : {false, true}) {
+        std::string gbk, utf8;
+        document.ToJsonText({}, k, gbk, pretty);
+        document.ToJsonUtf8({}, k, utf8, pretty);
+        EXPECT_EQ(document.ToJsonTextSize({}, k, pretty), gbk.size()) << text << " " << k;
+        EXPECT_EQ(document.ToJsonTextSize({}, k, pretty, true), utf8.size()) << text << " " << k;
+      }
+    }
+  }
+  EXPECT_EQ(Parse("[1]").ToJsonTextSize("missing", {}), 0u);
+  EXPECT_EQ(JsonDocument().ToJsonTextSize({}, {}, true), 0u);
+}
+
+// The pretty text of nested arrays grows with the square of the depth: 100,000 deep it would be
+// over ten gigabytes. Its size is counted, not written.
+TEST(ToJsonTextSize, DeepNestingIsCountedNotWritten) {
+  const auto nested = [](int32_t depth) {
+    JsonDocument document;
+    document.ParseText(std::string(static_cast<size_t>(depth), '[') +
+                       std::string(static_cast<size_t>(depth), ']'));
+    return document;
+  };
+  const JsonDocument shallow = nested(1000);
+  std::string text;
+  shallow.ToJsonText({}, {}, text, true);
+  EXPECT_EQ(shallow.ToJsonTextSize({}, {}, true), text.size());
+  // Level d writes d - 1 TABs on three lines (the element's own, its bracket's, its closing
+  // bracket's) and eight bytes of brackets and line breaks; the outermost two fewer.
+  const auto expected = [](uint64_t depth) { return 3 * (depth - 1) * depth / 2 + 8 * depth - 2; };
+  EXPECT_EQ(text.size(), expected(1000));
+  const JsonDocument deep = nested(100'000);
+  EXPECT_EQ(deep.ToJsonTextSize({}, {}, true), expected(100'000));
+  EXPECT_EQ(deep.ToJsonTextSize({}, {}, false, true), 200'000u);
+}
+
 TEST(ToJsonText, DeepNestingUsesNoCallStack) {
   constexpr int32_t kDepth = 200'000;
   std::vector<JsonNode> table;

@@ -67,13 +67,16 @@ TEST(HostileInput, NulBytesAreOrdinaryBytesToTheParser) {
       EXPECT_TRUE(SameInSingleBytes(c.text, mode));
     }
   }
-  // Inside strings and names the byte is kept, and written back.
+  // Inside strings and names the byte is kept, and written back as \u0000, a control byte that a
+  // JSON string cannot hold raw (and a loader that ends the text at a NUL reads past).
   JsonDocument document;
   ASSERT_EQ(document.ParseBytes(cases[0].text, 1), 0);
   EXPECT_EQ(document.GetValue("a"), "x\0y"s);
   std::string text;
   document.ToJsonText({}, {}, text);
-  EXPECT_EQ(text, cases[0].text);
+  EXPECT_EQ(text, R"({"a":"x\u0000y","b":1})");
+  EXPECT_EQ(document.ParseText(text, 1), 0);
+  EXPECT_EQ(document.GetValue("a", {}, nullptr, true), "x\0y"s);
   ASSERT_EQ(document.ParseBytes(cases[1].text, 1), 0);
   EXPECT_EQ(document.Nodes()[1].name, "n\0m"s);
 }
