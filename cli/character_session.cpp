@@ -103,7 +103,8 @@ std::string CharacterSession::Rows(const ui::Grid& grid) const {
 }
 
 std::string CharacterSession::RowLine(const ui::Grid& grid, int row) const {
-  return ToTerminal(grid.CellText(row, 0)) + '\t' + ToTerminal(grid.CellText(row, 1)) + '\n';
+  return ShownToTerminal(grid.CellText(row, 0), raw_) + '\t' +
+         ShownToTerminal(grid.CellText(row, 1), raw_) + '\n';
 }
 
 }  // namespace cli

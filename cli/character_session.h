@@ -44,7 +44,7 @@ class CharacterSession {
   // that cannot be written.
   int Save();
 
-  // label<TAB>value for grid rows 1 and up.
+  // label<TAB>value for grid rows 1 and up, as the player reads the cells (ShownToTerminal).
   std::string Rows(const ui::Grid& grid) const;
   std::string RowLine(const ui::Grid& grid, int row) const;
   std::string ToTerminal(const std::string& gbk) const { return cli::ToTerminal(gbk, raw_); }

@@ -52,6 +52,14 @@ std::string ToEngine(std::string_view utf8, bool raw);
 std::string ToGbk(std::string_view utf8, bool raw);
 // Engine text (GBK) for the terminal (UTF-8); unchanged with raw.
 std::string ToTerminal(std::string_view gbk, bool raw);
+// A text as the player reads it (a grid cell, a decoded string: app/cell_text.h) for the terminal:
+// as ToTerminal, and each \uXXXX that stands for a character GBK cannot hold becomes that
+// character, which the terminal can show. Unchanged with raw.
+std::string ShownToTerminal(std::string_view gbk, bool raw);
+// A stored (escaped) JSON string unescaped for the terminal: as GetValue decodes it, except that a
+// \uXXXX of a character GBK cannot hold becomes that character instead of "?". With raw, exactly
+// GetValue's decoding.
+std::string DecodedToTerminal(std::string_view stored, bool raw);
 
 // Writes bytes to standard output exactly as they are.
 void WriteOut(std::string_view bytes);

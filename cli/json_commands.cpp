@@ -82,9 +82,16 @@ class GetCommand : public JsonTargetCommand {
     if (const int failed = Load(document)) return failed;
     int32_t type = 0;
     int32_t k = 0;
-    const std::string value = document.GetValue(EnginePath(), Index(), &type, decode_, &k);
+    const std::string stored = document.GetValue(EnginePath(), Index(), &type, false, &k);
     if (k == 0) return kExitFailed;
-    WriteOut(std::to_string(type) + '\t' + std::to_string(k) + '\t' + ToTerminal(value, raw_) + '\n');
+    std::string value;
+    if (!decode_)
+      value = ToTerminal(stored, raw_);
+    else if (type == kString)  // decoded into GBK, a character GBK cannot hold would be a "?"
+      value = DecodedToTerminal(stored, raw_);
+    else
+      value = ToTerminal(document.GetValue(EnginePath(), Index(), nullptr, true), raw_);
+    WriteOut(std::to_string(type) + '\t' + std::to_string(k) + '\t' + value + '\n');
     return kExitOk;
   }
 

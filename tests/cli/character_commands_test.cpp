@@ -3,40 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "tests/cli/cli_runner.h"
-#include "tests/support/test_paths.h"
+#include "tests/cli/character_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using testsupport::U8;
-using testsupport::Utf8;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string Ini(const std::vector<std::string>& lines, const char* lineEnd = "\r\n") {
-  std::string text;
-  for (const std::string& line : lines) text += platform::Utf8ToGbk(line) + lineEnd;
-  return text;
-}
+using namespace cli_test;
 
 // Pretty JSON as the editor writes it, from (indentation, text) lines.
 std::string Pretty(const std::vector<std::pair<int, std::string>>& lines) {
@@ -73,52 +48,26 @@ std::string HeroSaved(const std::string& level, const std::string& gold, const s
   return Pretty(lines);
 }
 
-class CharacterCommands : public ::testing::Test {
+class CharacterCommands : public CharacterFolder {
  protected:
   void SetUp() override {
-    root = U8(testsupport::MakeTempFolder("fendra-chars"));
-    saves = root / "saves";
-    data = root / "data";
+    CharacterFolder::SetUp();
     WriteFile(saves / "Hero.json", kHero);
-    WriteFile(saves / U8("勇者.json"), R"({"Stats":{"Level":"七"}})");
+    WriteFile(saves / "勇者.json", R"({"Stats":{"Level":"七"}})");
     WriteFile(data / "data.ini",
               Ini({"[Affix_Fire]", "name=火焰伤害", "EffectId=Affix_Fire", "EffectName=FireDamage",
                    "parama1=Element", "parama1_value=\"Fire\"", "semantic=Amount", "[Bare]"
                    , "EffectId=b"}));
     WriteFile(data / "data_.ini", Ini({"[Head]", "name=头盔", "ID=0", "[Chest]", "name=胸甲", "ID=1"}));
   }
-  void TearDown() override { fs::remove_all(root); }
 
-  CliResult Run(std::vector<std::string> args) {
-    args.insert(args.end(), {"--saves", Utf8(saves), "--data", Utf8(data)});
-    return RunCli(args);
-  }
-  std::vector<std::string> Backups() const {
-    std::vector<std::string> names;
-    if (!fs::exists(saves / "editor-backups")) return names;
-    for (const auto& entry : fs::directory_iterator(saves / "editor-backups"))
-      names.push_back(Utf8(entry.path().filename()));
-    return names;
-  }
-  // Every entry of the character folder, the backup folder included.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(Utf8(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   std::vector<std::string> ListedNames() {
     CliResult listed = Run({"list"});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
-    std::vector<std::string> names;
-    size_t start = 0;
-    for (size_t end; (end = listed.out.find('\n', start)) != std::string::npos; start = end + 1)
-      names.push_back(listed.out.substr(start, end - start));
+    std::vector<std::string> names = Lines(listed.out);
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path root, saves, data;
 };
 
 TEST_F(CharacterCommands, ListAndStatsPrintWhatTheWindowShows) {
@@ -129,7 +78,7 @@ TEST_F(CharacterCommands, ListAndStatsPrintWhatTheWindowShows) {
             "等级\t3\n经验\t\n技能点\t\n属性点\t\n金币\t10\n力量\t\n体质\t\n能力\t\n敏捷\t\n");
   // Options stand between and after the arguments; a Chinese name and value pass the terminal
   // in UTF-8.
-  CliResult chinese = RunCli({"stats", "--saves", Utf8(saves), "勇者", "--data", Utf8(data)});
+  CliResult chinese = RunCli({"stats", "--saves", saves.string(), "勇者", "--data", data.string()});
   EXPECT_EQ(chinese.exitCode, 0) << chinese.err;
   EXPECT_EQ(chinese.out.substr(0, chinese.out.find('\n')), "等级\t七");
 }
@@ -147,7 +96,7 @@ TEST_F(CharacterCommands, SetWritesTheEditedCharacterAndKeepsABackup) {
 
   // A string stays a string; Chinese text arrives as the same characters in UTF-8.
   EXPECT_EQ(Run({"set", "勇者", "Stats.Level", "八"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(saves / U8("勇者.json")),
+  EXPECT_EQ(ReadFile(saves / "勇者.json"),
             Pretty({{0, "{"}, {1, "\"Stats\":\t"}, {1, "{"}, {2, "\"Level\":\t\"八\""}, {1, "}"}, {0, "}"}}));
 }
 
@@ -239,6 +188,47 @@ TEST_F(CharacterCommands, SlotsAndCatalogueListTheIniFiles) {
   catalogue = Run({"catalogue"});
   EXPECT_EQ(catalogue.out, "");
   EXPECT_NE(catalogue.err.find("data.ini"), std::string::npos) << catalogue.err;
+}
+
+// The picker's search from the terminal, on the demo catalogue: the rows it keeps are the
+// catalogue's own, in the catalogue's order.
+TEST(CatalogueFind, FindsByNameIdentifierAndPinyin) {
+  const std::string demo = std::string(FENDRA_SOURCE_DIR) + "/demo";
+  if (!fs::exists(demo + "/data.ini")) GTEST_SKIP() << "no demo in " << demo;
+  const CliResult all = RunCli({"catalogue", "--data", demo});
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  const std::vector<std::string> rows = Lines(all.out);
+  ASSERT_EQ(rows.size(), 14u) << all.out;
+  const auto rowOf = [&](const std::string& id) {
+    for (const std::string& row : rows)
+      if (row.rfind(id + '\t', 0) == 0) return row + '\n';
+    return "<no row " + id + ">\n";
+  };
+  struct Case {
+    std::string query;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {"sm", {"Affix_MaxHealth", "Affix_LifeSteal"}},  // the initials of 生命
+      {"shengming", {"Affix_MaxHealth", "Affix_LifeSteal"}},
+      {"smsx", {"Affix_MaxHealth"}},                   // 生命上限, all four initials
+      {"mingshang", {"Affix_MaxHealth"}},              // from any syllable on
+      {"SHENG ming", {"Affix_MaxHealth", "Affix_LifeSteal"}},  // case and spaces do not count
+      {"生命", {"Affix_MaxHealth", "Affix_LifeSteal"}},
+      {"上限", {"Affix_MaxHealth", "Affix_MaxMana"}},
+      {"maxh", {"Affix_MaxHealth"}},                   // the identifier, without case
+      {"Affix_Fi", {"Affix_FireDamage"}},
+      {"hengming", {}},                                // not from a syllable's start
+      {"smx", {}},
+  };
+  for (const Case& c : cases) {
+    const CliResult found = RunCli({"catalogue", "--find", c.query, "--data", demo});
+    std::string expected;
+    for (const std::string& id : c.ids) expected += rowOf(id);
+    EXPECT_EQ(found.exitCode, 0) << c.query << ": " << found.err;
+    EXPECT_EQ(found.out, expected) << c.query;
+  }
+  EXPECT_EQ(RunCli({"catalogue", "--find", "", "--data", demo}).out, all.out);
 }
 
 TEST(CharacterCommandsInstalled, TheBuildLaysTheDemoBesideTheProgram) {
