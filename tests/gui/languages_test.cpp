@@ -31,6 +31,7 @@ struct Captions {
   QStringList orders;
   const char* insert;       // the picker's button
   const char* placeholder;  // the picker's search hint
+  const char* opened;       // the status line after a character was opened
 };
 
 const Captions kSimplified = {
@@ -42,7 +43,8 @@ const Captions kSimplified = {
     {"保存数据", "插入属性", "查看修改", "恢复备份", "选择文件夹…"},
     {"文件顺序", "按名称", "最近游玩"},
     "插入",
-    "搜索：名称、拼音或 ID"};
+    "搜索：名称、拼音或 ID",
+    "已打开 "};
 const Captions kTraditional = {
     "zh-TW",
     "簡單修改工具",
@@ -52,7 +54,8 @@ const Captions kTraditional = {
     {"儲存資料", "插入屬性", "檢視修改", "恢復備份", "選擇資料夾…"},
     {"檔案順序", "依名稱", "最近遊玩"},
     "插入",
-    "搜尋：名稱、拼音或 ID"};
+    "搜尋：名稱、拼音或 ID",
+    "已開啟 "};
 const Captions kEnglish = {
     "en",
     "Simple Save Editor",
@@ -63,7 +66,8 @@ const Captions kEnglish = {
     {"Save", "Add affix", "Changes", "Backups", "Choose folder…"},
     {"File order", "By name", "Last played"},
     "Insert",
-    "Search: name, pinyin, ID"};
+    "Search: name, pinyin, ID",
+    "Opened "};
 
 QStringList ComboTexts(QComboBox* combo) {
   QStringList texts;
@@ -82,6 +86,9 @@ void ExpectCaptions(MainScreen& window, const Captions& expected) {
                          window.chooseFolderButton()->text()}),
             expected.buttons);
   EXPECT_EQ(ComboTexts(window.listOrder()), expected.orders);
+  // The status line says its message again in the language.
+  EXPECT_TRUE(window.statusText().startsWith(QString::fromUtf8(expected.opened)))
+      << window.statusText().toStdString();
   // Each language is listed in itself, whatever the window's language.
   EXPECT_EQ(ComboTexts(window.languages()), (QStringList{"简体中文", "繁體中文", "English"}));
 }
