@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/qt_controls.h"
+#include "tests/gui/gui_support.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::qt::InstallMessagePump();
+  guitest::GuardAgainstUnansweredDialogs();
   return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -466,6 +467,38 @@ std::vector<std::pair<QWidget*, QString>> ShownCaptions(MainScreen& window) {
     shown.emplace_back(PickerSearch(picker), PickerSearch(picker)->placeholderText());
   }
   return shown;
+}
+
+void GuardAgainstUnansweredDialogs() {
+  constexpr qint64 kPatience = 5000;  // ms; an answerer answers within one of its 10 ms polls
+  struct Watch {
+    QPointer<QWidget> seen;
+    QElapsedTimer since;
+  };
+  auto watch = std::make_shared<Watch>();
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [watch] {
+    QWidget* modal = QApplication::activeModalWidget();
+    // The affix picker is modal too, and tests leave it open on purpose.
+    if (!modal || !modal->isVisible() || qobject_cast<QDialog*>(modal) == nullptr ||
+        modal->objectName() == "AffixPickerWindow") {
+      watch->seen = nullptr;
+      return;
+    }
+    if (watch->seen != modal) {
+      watch->seen = modal;
+      watch->since.start();
+      return;
+    }
+    if (watch->since.elapsed() < kPatience) return;
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    ADD_FAILURE() << "a dialog nobody answered: " << modal->metaObject()->className() << " \""
+                  << modal->windowTitle().toStdString() << "\" "
+                  << (box ? box->text().toStdString() : std::string());
+    watch->seen = nullptr;
+    static_cast<QDialog*>(modal)->reject();
+  });
+  timer->start(200);
 }
 
 bool FontCovers(const QFont& font, const QString& text, QString* missing) {

@@ -203,6 +203,11 @@ QStringList LayoutFaults(MainScreen& window);
 // tabs, grid headers and labels, buttons, combo box items, the picker's list and search hint.
 std::vector<std::pair<QWidget*, QString>> ShownCaptions(MainScreen& window);
 
+// A modal dialog no DialogAnswerer answers (a test that did not expect it) would stop the run
+// until ctest's time-out: after a few seconds it fails the test running and is closed. Started
+// once, after the application object, by each GUI test binary.
+void GuardAgainstUnansweredDialogs();
+
 // Whether `font` has a glyph for every character of `text`; the first one it lacks goes to
 // *missing. Missing glyphs still render (as boxes or nothing), so a look at a picture misses them.
 bool FontCovers(const QFont& font, const QString& text, QString* missing);

@@ -58,5 +58,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::qt::InstallMessagePump();
+  guitest::GuardAgainstUnansweredDialogs();
   return RUN_ALL_TESTS();
 }
