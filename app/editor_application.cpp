@@ -89,7 +89,11 @@ int EditorApplication::Ask(ui::MessageKind kind, ::Text title, const std::string
   return dialogs_.Ask(kind, Text(title), text, buttons, 0, cancel);
 }
 
-void EditorApplication::SetStatus(const std::string& text) {
+void EditorApplication::SetStatus(std::vector<StatusPart> parts) {
+  status_ = std::move(parts);
+  std::string text;
+  for (const StatusPart& part : status_)
+    text += (text.empty() ? "" : "  ") + Format(part.text, part.arguments);
   if (main_.statusLine) main_.statusLine->SetText(text);
 }
 
@@ -151,15 +155,13 @@ void EditorApplication::OnMainWindowCreated(const MainWindowControls& controls) 
   saveEditor_->LoadCatalogue(dataFolder);
   ApplyLanguage();
   // A missing data file is said at once: the pages that need it would only stay empty.
-  std::string missing;
+  std::vector<StatusPart> missing;
   if (!saveEditor_->catalogueFound)
-    missing = Format(::Text::kCatalogueMissing, {Shown(saveEditor_->cataloguePath)});
-  if (main_.slotList && !equipmentView_->slotsFound) {
-    if (!missing.empty()) missing += "  ";
-    missing += Format(::Text::kSlotsMissing,
-                      {Shown(platform::WithTrailingSeparator(dataFolder) + "data_.ini")});
-  }
-  SetStatus(missing);
+    missing.push_back({::Text::kCatalogueMissing, {Shown(saveEditor_->cataloguePath)}});
+  if (main_.slotList && !equipmentView_->slotsFound)
+    missing.push_back({::Text::kSlotsMissing,
+                       {Shown(platform::WithTrailingSeparator(dataFolder) + "data_.ini")}});
+  SetStatus(std::move(missing));
 }
 
 void EditorApplication::ListCharacters() {
@@ -204,6 +206,7 @@ void EditorApplication::ListCharacters() {
 
 void EditorApplication::ApplyLanguage() {
   RefreshTitle();
+  SetStatus(status_);
   if (main_.tabs) {
     main_.tabs->SetPageCaption(0, Text(::Text::kStatsPage));
     main_.tabs->SetPageCaption(1, Text(::Text::kEquipmentPage));
@@ -272,7 +275,7 @@ void EditorApplication::LoadSelected(int selection) {
   if (main_.statsGrid) statsTable_->Fill(*main_.statsGrid, *document_);
   RefreshSlotRows();
   RefreshTitle();
-  SetStatus(Format(::Text::kStatusOpened, {Shown(loaded.path)}));
+  SetStatus({{::Text::kStatusOpened, {Shown(loaded.path)}}});
   if (!loaded.readable) {
     ShowMessage(ui::MessageKind::kError, ::Text::kTitleCannotOpen,
                 Format(loaded.tooLarge ? ::Text::kTooLargeToOpen : ::Text::kCannotRead,
@@ -408,7 +411,7 @@ bool EditorApplication::SaveAsking() {
       case SaveOutcome::kSaved:
         MarkSaved();
         RefreshTitle();
-        SetStatus(Format(::Text::kStatusSaved, {ClockTime(), path}));
+        SetStatus({{::Text::kStatusSaved, {ClockTime(), path}}});
         return true;
       case SaveOutcome::kDamaged:
         if (Ask(ui::MessageKind::kWarning, ::Text::kTitleDamaged,
@@ -567,7 +570,7 @@ void EditorApplication::OnRestoreClicked() {
   }
   // The restored file is what is open now; the edits before it are gone with their history.
   LoadSelected(openIndex_);
-  SetStatus(Format(::Text::kStatusRestored, {entry.time, Shown(path)}));
+  SetStatus({{::Text::kStatusRestored, {entry.time, Shown(path)}}});
 }
 
 void EditorApplication::OnChooseFolderClicked() {
@@ -579,7 +582,7 @@ void EditorApplication::OnChooseFolderClicked() {
   if (main_.characterList) main_.characterList->Clear();
   openIndex_ = -1;
   ListCharacters();
-  SetStatus(Format(::Text::kStatusFolderChosen, {Shown(*folder)}));
+  SetStatus({{::Text::kStatusFolderChosen, {Shown(*folder)}}});
 }
 
 void EditorApplication::OnListOrderChosen() {

@@ -146,7 +146,14 @@ class EditorApplication {
   void AfterDocumentChanged();  // marker, grids
   void RefreshTitle();
   void RefreshSlotRows();
-  void SetStatus(const std::string& text);
+  // One message of the status line, kept as its text and arguments so that a change of language
+  // says it again in the new one.
+  struct StatusPart {
+    ::Text text;
+    std::vector<std::string> arguments;
+  };
+  // Shows the parts, one after the other; no parts clear the line.
+  void SetStatus(std::vector<StatusPart> parts);
   void ApplyLanguage();
   void MarkSaved();
   std::string DescribeDamage(const Damage& damage) const;
@@ -175,6 +182,7 @@ class EditorApplication {
   bool lastEditApplied_ = false;
   int openIndex_ = -1;  // the list index of the character that is open
   SaveResult lastSave_;
+  std::vector<StatusPart> status_;
   EditHistory history_;
   // The history position of the document the file holds; kUnreachable once no undo or redo can
   // bring that document back.

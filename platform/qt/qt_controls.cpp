@@ -29,8 +29,32 @@ constexpr int kTextRole = Qt::UserRole + 1;
 
 // ---- list box ----
 
+// A list that gets the focus makes its first item current without selecting it; the first Down
+// arrow would then select the second item, and the first could only be reached by going back up.
+class QtListBox::KeyFilter : public QObject {
+ public:
+  explicit KeyFilter(QListWidget* list) : QObject(list), list_(list) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || list_->count() == 0 ||
+        !list_->selectionModel()->selectedIndexes().isEmpty())
+      return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return QObject::eventFilter(watched, event);
+    const int row = list_->currentRow();
+    list_->setCurrentRow(row >= 0 ? row : 0, QItemSelectionModel::ClearAndSelect);
+    return true;
+  }
+
+ private:
+  QListWidget* list_;
+};
+
 QtListBox::QtListBox(QListWidget* widget) : QtControl(widget), list_(widget) {
   widget->setSelectionMode(QAbstractItemView::SingleSelection);
+  widget->installEventFilter(new KeyFilter(widget));
   selectionChanged_ = QObject::connect(widget, &QListWidget::itemSelectionChanged, widget, [this] {
     if (!settingSelection_ && onSelected && CurrentSelection() >= 0) onSelected();
   });

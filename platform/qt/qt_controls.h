@@ -44,7 +44,8 @@ class QtControl : public Base {
 };
 
 // A single-selection list. The current selection is the selected item; an item that only has the
-// keyboard focus does not count.
+// keyboard focus does not count. While nothing is selected, an arrow key selects the item that has
+// the focus (the first one once the list has the focus) instead of moving past it.
 class QtListBox : public QtControl<ui::ListBox> {
  public:
   explicit QtListBox(QListWidget* widget);
@@ -63,6 +64,7 @@ class QtListBox : public QtControl<ui::ListBox> {
   QListWidget* widget() const { return list_; }
 
  private:
+  class KeyFilter;
   QPointer<QListWidget> list_;
   QMetaObject::Connection selectionChanged_;
   bool settingSelection_ = false;

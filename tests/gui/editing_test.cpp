@@ -16,20 +16,6 @@ using namespace guitest;
 
 namespace {
 
-// HeroLines() with line `from` replaced by `to` (which may be several lines).
-std::vector<std::string> Replaced(std::vector<std::string> lines, const std::string& from,
-                                  const std::vector<std::string>& to) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == from) {
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), to.begin(), to.end());
-      return lines;
-    }
-  }
-  ADD_FAILURE() << "no line " << from;
-  return lines;
-}
-
 class EditingTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -14,7 +14,9 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +39,11 @@ namespace guitest {
 std::string JoinCrLf(const std::vector<std::string>& lines);
 // `tabs` TABs followed by `text`.
 std::string Indented(int tabs, const std::string& text);
+
+// `lines` with the line `from` replaced by `to` (which may be several lines, or none); a test
+// failure when there is no such line.
+std::vector<std::string> Replaced(std::vector<std::string> lines, const std::string& from,
+                                  const std::vector<std::string>& to);
 
 std::string ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const std::string& bytes);
@@ -70,6 +77,8 @@ class MainScreen {
   QPushButton* reviewButton() const;
   QPushButton* restoreButton() const;
   QLabel* statusLine() const;
+  // The status line's whole text (the label cuts a long one in the middle; its tool tip has it all).
+  QString statusText() const;
   QLabel* notice() const;
   QPushButton* chooseFolderButton() const;
   QComboBox* listOrder() const;
@@ -78,6 +87,10 @@ class MainScreen {
   QDialog* affixPicker() const;
 
   bool close() const { return widget()->close(); }
+  // Makes the window the active one, as a window manager does when a dialog over it has gone
+  // (the offscreen platform has none); its shortcuts work only then. False when it did not become
+  // active.
+  bool Activate() const;
   QString windowTitle() const { return widget()->windowTitle(); }
   QPixmap grab() const { return widget()->grab(); }
 
@@ -113,8 +126,9 @@ class EditorWorld {
   EditorApplication& app() { return *app_; }
   MainScreen& window() { return *screen_; }
   MainWindow& mainWindow() { return *window_; }
-  // Whether saving lists the changes first (off unless a test turns it on before Start).
-  void ReviewBeforeSaving(bool on) { reviewBeforeSaving_ = on; }
+  // Whether saving lists the changes first: off unless a test turns it on before Start; on, it is
+  // left to the settings as in the real editor (yes at first, until the player says otherwise).
+  void ReviewBeforeSaving(bool on) { reviewBeforeSaving_ = on ? std::nullopt : std::optional(false); }
   // The settings file of this world's editor (an INI file).
   QString settingsFile() const;
   // Destroys the window (as closing it at the end of the run does), then the objects.
@@ -126,7 +140,17 @@ class EditorWorld {
   std::unique_ptr<EditorApplication> app_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<MainScreen> screen_;
-  bool reviewBeforeSaving_ = false;
+  std::optional<bool> reviewBeforeSaving_ = false;
+};
+
+// What a table dialog showed when it opened.
+struct SeenTable {
+  QString title;
+  QString text;
+  QStringList columns;
+  std::vector<QStringList> rows;
+  QStringList buttons;
+  int selectedRow = -1;
 };
 
 // Answers the modal dialogs the window opens while it lives: each message box or question is
@@ -144,16 +168,49 @@ class DialogAnswerer {
   // Given the table dialog (its rows in a QTableWidget named "rows"), the text of the button to
   // press after it selected a row.
   std::function<QString(QDialog* dialog)> table;
-  // The texts of the message boxes and questions seen so far, and their buttons.
+  // The folder a folder chooser is answered with, as a user would pick it.
+  std::optional<QString> folder;
+  // The texts of the message boxes and questions seen so far, their titles, icons and buttons.
   const QStringList& Texts() const { return texts_; }
+  const QStringList& Titles() const { return titles_; }
+  const std::vector<QMessageBox::Icon>& Icons() const { return icons_; }
   const std::vector<QStringList>& Buttons() const { return buttons_; }
+  // The table dialogs seen so far, as they opened.
+  const std::vector<SeenTable>& Tables() const { return tables_; }
+  // The titles of the folder choosers seen so far.
+  const QStringList& FolderChoosers() const { return folderChoosers_; }
 
  private:
   void Poll();
   QTimer* timer_;
   QStringList texts_;
+  QStringList titles_;
+  std::vector<QMessageBox::Icon> icons_;
   std::vector<QStringList> buttons_;
+  std::vector<SeenTable> tables_;
+  QStringList folderChoosers_;
 };
+
+// Where each control of the main window's layout is, by name (window coordinates).
+std::vector<std::pair<QString, QRect>> ControlGeometries(MainScreen& window);
+
+// What keeps the main window from being whole and readable as it is shown now: a control outside
+// its container, visible controls over one another, a caption wider than its control or a font
+// taller than it. Empty when there is nothing; each fault is one readable line.
+QStringList LayoutFaults(MainScreen& window);
+
+// The shown texts of the main window and its open picker with the widget showing each: title,
+// tabs, grid headers and labels, buttons, combo box items, the picker's list and search hint.
+std::vector<std::pair<QWidget*, QString>> ShownCaptions(MainScreen& window);
+
+// A modal dialog no DialogAnswerer answers (a test that did not expect it) would stop the run
+// until ctest's time-out: after a few seconds it fails the test running and is closed. Started
+// once, after the application object, by each GUI test binary.
+void GuardAgainstUnansweredDialogs();
+
+// Whether `font` has a glyph for every character of `text`; the first one it lacks goes to
+// *missing. Missing glyphs still render (as boxes or nothing), so a look at a picture misses them.
+bool FontCovers(const QFont& font, const QString& text, QString* missing);
 
 // User actions on the real widgets.
 bool ClickItem(QListWidget* list, const QString& text);
@@ -163,6 +220,9 @@ bool ClickItem(QListWidget* list, const QString& text);
 bool TypeIntoCell(QTableWidget* table, int tableRow, int column, const QString& text);
 // Opens the cell's editor and presses Return without changing anything.
 bool OpenAndLeaveCell(QTableWidget* table, int tableRow, int column);
+
+// Clicks row `row` of a table dialog's table, as a user choosing it.
+bool ClickRow(QDialog* tableDialog, int row);
 
 QStringList ColumnTexts(QTableWidget* table, int column);
 QStringList HeaderTexts(QTableWidget* table);

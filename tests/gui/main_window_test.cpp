@@ -41,18 +41,6 @@ QWidget* Named(QWidget* window, const char* name) {
   return window->findChild<QWidget*>(QString::fromUtf8(name));
 }
 
-// Whether the widget's font has a glyph for every character of `text`.
-bool Covers(const QFont& font, const QString& text, QString* missing) {
-  const QFontMetrics metrics(font);
-  for (const uint ucs4 : text.toUcs4()) {
-    if (!metrics.inFontUcs4(ucs4)) {
-      *missing += QString::fromUcs4(reinterpret_cast<const char32_t*>(&ucs4), 1);
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 TEST(MainWindow, HasTheTitleSizeAndControlsOfItsLayout) {
@@ -159,7 +147,7 @@ TEST(MainWindow, ClosingAfterEditsLeavesTheFileUnchanged) {
 TEST(MainWindow, TheFontsInUseCoverEveryCaption) {
   // The check itself can fail: no font has a glyph for a noncharacter.
   QString missing;
-  EXPECT_FALSE(Covers(QApplication::font(), QString::fromUcs4(U"\U0010FFFE", 1), &missing));
+  EXPECT_FALSE(FontCovers(QApplication::font(), QString::fromUcs4(U"\U0010FFFE", 1), &missing));
 
   EditorWorld world;
   world.WriteTestFiles({"星辰"});
@@ -189,7 +177,7 @@ TEST(MainWindow, TheFontsInUseCoverEveryCaption) {
   int chinese = 0;
   for (const auto& [widget, text] : shown) {
     QString gap;
-    EXPECT_TRUE(Covers(widget->font(), text, &gap))
+    EXPECT_TRUE(FontCovers(widget->font(), text, &gap))
         << text.toStdString() << " lacks " << gap.toStdString() << " in "
         << QFontInfo(widget->font()).family().toStdString();
     for (const QChar c : text) chinese += c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
