@@ -48,8 +48,9 @@ struct DamagedSave {
 std::vector<DamagedSave> DamagedSaves() {
   const std::string hero = JoinCrLf(HeroLines());
   return {
-      // The comma after the level is missing: the parser names the member that lacks it.
-      {"a parse error", HeroWith(kLevel12, Indented(2, "\"Level\":\t12")), "第 5 行第 3 列"},
+      // The comma after the level is missing: the parser stops at the next member, whose line and
+      // column (counted from 1) the warning names.
+      {"a parse error", HeroWith(kLevel12, Indented(2, "\"Level\":\t12")), "第 6 行第 4 列"},
       {"brackets left open", hero.substr(0, hero.rfind('}')), "括号闭合"},
       {"a NUL byte", hero + std::string("\0junk", 5), "空字节"},
   };
