@@ -558,6 +558,8 @@ void EditorApplication::OnRestoreClicked() {
   const ui::TableChoice choice = dialogs_.ChooseFromTable(table);
   if (choice.button != 0 || choice.row < 0 || static_cast<size_t>(choice.row) >= rows.size()) return;
   const BackupEntry& entry = rows[static_cast<size_t>(choice.row)].entry;
+  // The restored file replaces what is open: unsaved edits are asked about first.
+  if (IsModified() && !ResolveUnsavedEdits()) return;
   if (Ask(ui::MessageKind::kWarning, ::Text::kTitleBackups,
           Format(::Text::kRestoreQuestion, {CharacterName(), entry.time}),
           {::Text::kRestore, ::Text::kCancel}) != 0)

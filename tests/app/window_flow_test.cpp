@@ -142,8 +142,13 @@ TEST_F(WindowFlowTest, ABackupIsListedConfirmedAndRestored) {
   EXPECT_EQ(Utf8(listed.rows[0][4]), "原始存档");
   EXPECT_NE(ReadFile(HeroFile()).find("\"Level\":\t4"), std::string::npos);
 
-  window.dialogs().answer = Press("恢复");
+  // Unsaved edits are asked about before the restored file replaces them.
+  window.stats.Edit(1, 1, "9");
+  window.dialogs().answer = [](const ui::MemoryDialogs::Shown& shown) {
+    return Utf8(shown.title) == "未保存的修改" ? 1 : 0;  // 不保存, then 恢复
+  };
   window.app.OnRestoreClicked();
+  EXPECT_EQ(Utf8(window.shown()[window.shown().size() - 2].title), "未保存的修改");
   EXPECT_EQ(ReadFile(HeroFile()), kHero);
   EXPECT_EQ(window.stats.CellText(1, 1), "3");  // reloaded
   EXPECT_FALSE(window.app.history().CanUndo());
