@@ -37,3 +37,8 @@ bash tests/windows/same_bytes.sh build/dev/bin/fendra-cli build/windows/bin/fend
 stage "Windows byte-for-byte"
 ctest --preset windows -j "$(nproc)"
 stage "Windows tests under Wine"
+
+# The packages: the Debian package from the Linux build, the Windows zip from the Windows build,
+# fendra-cli.exe run from the unpacked zip.
+bash tests/packaging/check_packages.sh build/dev build/windows
+stage "packages"
