@@ -17,7 +17,7 @@ class BackupsCommand : public CharacterCommand {
   using CharacterCommand::CharacterCommand;
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command = AddCommand(app, "backups", "the backups of a character, newest first");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
+    AddName(command);
     return command;
   }
   int Execute() override {
@@ -32,8 +32,6 @@ class BackupsCommand : public CharacterCommand {
     return kExitOk;
   }
 
- private:
-  std::string name_;
 };
 
 class RestoreCommand : public CharacterCommand {
@@ -42,7 +40,7 @@ class RestoreCommand : public CharacterCommand {
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command = AddCommand(
         app, "restore", "put a backup in the place of the character (backing up the current file)");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
+    AddName(command);
     command->add_option("BACKUP", backup_, "the backup's id as `backups` prints it, or its file name")
         ->required();
     AddForce(command, "accepted for symmetry with the other writing commands");
@@ -61,7 +59,6 @@ class RestoreCommand : public CharacterCommand {
   }
 
  private:
-  std::string name_;
   std::string backup_;
 };
 
@@ -71,7 +68,7 @@ class DiffCommand : public CharacterCommand {
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command = AddCommand(
         app, "diff", "the values that differ between a backup (the newest) or FILE and the character");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
+    AddName(command);
     command->add_option("BACKUP", other_, "a backup's id or file name, or another file");
     return command;
   }
@@ -104,7 +101,6 @@ class DiffCommand : public CharacterCommand {
   }
 
  private:
-  std::string name_;
   std::string other_;
 };
 

@@ -37,6 +37,16 @@ void CharacterCommand::AddForce(CLI::App* command, const std::string& descriptio
   command->add_flag("--force", force_, description);
 }
 
+void CharacterCommand::AddName(CLI::App* command) {
+  command->add_option("NAME", name_, "the character (file base name)")->required();
+}
+
+void CharacterCommand::AddItem(CLI::App* command) {
+  command->add_option("ITEM", item_, "index in InventoryEquipped")
+      ->required()
+      ->check(CLI::NonNegativeNumber);
+}
+
 SessionOptions CharacterCommand::Options() const { return {globals_, raw_, force_}; }
 
 namespace {
@@ -83,7 +93,7 @@ class StatsCommand : public CharacterCommand {
   using CharacterCommand::CharacterCommand;
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command = AddCommand(app, "stats", "the nine statistics of a character");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
+    AddName(command);
     return command;
   }
   int Execute() override {
@@ -93,8 +103,6 @@ class StatsCommand : public CharacterCommand {
     return kExitOk;
   }
 
- private:
-  std::string name_;
 };
 
 class SetCommand : public CharacterCommand {
@@ -102,7 +110,7 @@ class SetCommand : public CharacterCommand {
   using CharacterCommand::CharacterCommand;
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command = AddCommand(app, "set", "set values by path and save the character");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
+    AddName(command);
     command->add_option("PATH VALUE", pairs_, "path and value, repeated")->required();
     AddForce(command,
              "replace an object or array, and save over a damaged save or one changed on disk");
@@ -138,7 +146,6 @@ class SetCommand : public CharacterCommand {
   }
 
  private:
-  std::string name_;
   std::vector<std::string> pairs_;
 };
 
@@ -196,10 +203,8 @@ class AffixesCommand : public CharacterCommand {
   using CharacterCommand::CharacterCommand;
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command = AddCommand(app, "affixes", "the rolled affixes of an equipped item");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
-    command->add_option("ITEM", item_, "index in InventoryEquipped")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
+    AddName(command);
+    AddItem(command);
     return command;
   }
   int Execute() override {
@@ -210,9 +215,6 @@ class AffixesCommand : public CharacterCommand {
     return kExitOk;
   }
 
- private:
-  std::string name_;
-  int32_t item_ = 0;
 };
 
 class SetAffixCommand : public CharacterCommand {
@@ -221,10 +223,8 @@ class SetAffixCommand : public CharacterCommand {
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command =
         AddCommand(app, "set-affix", "set the value of an affix row of an item and save");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
-    command->add_option("ITEM", item_, "index in InventoryEquipped")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
+    AddName(command);
+    AddItem(command);
     command->add_option("ROW", row_, "affix row (1 = the first affix)")
         ->required()
         ->check(CLI::PositiveNumber);
@@ -247,8 +247,6 @@ class SetAffixCommand : public CharacterCommand {
   }
 
  private:
-  std::string name_;
-  int32_t item_ = 0;
   int32_t row_ = 0;
   std::string value_;
 };
@@ -259,10 +257,8 @@ class AddAffixCommand : public CharacterCommand {
   CLI::App* Register(CLI::App& app) override {
     CLI::App* command =
         AddCommand(app, "add-affix", "insert a catalogue affix into an item and save");
-    command->add_option("NAME", name_, "the character (file base name)")->required();
-    command->add_option("ITEM", item_, "index in InventoryEquipped")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
+    AddName(command);
+    AddItem(command);
     command->add_option("SECTION", section_, "the affix's section in data.ini")->required();
     AddForce(command, "save over a damaged save or one changed on disk");
     return command;
@@ -290,8 +286,6 @@ class AddAffixCommand : public CharacterCommand {
   }
 
  private:
-  std::string name_;
-  int32_t item_ = 0;
   std::string section_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the character commands share: the top level's --saves and --data, their own --raw and
 // --force, and the session they run the editor in.
+#include <cstdint>
 #include <string>
 
 #include "cli/character_session.h"
@@ -15,11 +16,16 @@ class CharacterCommand : public Command {
  protected:
   CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& description);
   void AddForce(CLI::App* command, const std::string& description);
+  // NAME: the character, as `list` prints it; ITEM: an index in InventoryEquipped.
+  void AddName(CLI::App* command);
+  void AddItem(CLI::App* command);
   SessionOptions Options() const;
 
   const GlobalOptions& globals_;  // filled in by the parse, read when the command runs
   bool raw_ = false;
   bool force_ = false;
+  std::string name_;
+  int32_t item_ = 0;
 };
 
 // backups, restore, diff.

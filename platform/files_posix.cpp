@@ -55,6 +55,25 @@ bool WriteAll(int fd, std::string_view bytes, int* failure) {
   return true;
 }
 
+// Writes `bytes` to `fd`, gives it `mode` when one is given, flushes it to disk and closes it (in
+// every case). False, with the errno in *failure, when any step failed.
+bool WriteFlushClose(int fd, std::string_view bytes, std::optional<mode_t> mode, int* failure) {
+  bool ok = WriteAll(fd, bytes, failure);
+  if (ok && mode && ::fchmod(fd, *mode) != 0) {
+    *failure = errno;
+    ok = false;
+  }
+  if (ok && ::fsync(fd) != 0) {
+    *failure = errno;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    *failure = errno;
+    ok = false;
+  }
+  return ok;
+}
+
 mode_t CurrentUmaskedMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -85,15 +104,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
     return false;
   }
   int failure = 0;
-  bool ok = WriteAll(fd, bytes, &failure);
-  if (ok && ::fsync(fd) != 0) {
-    failure = errno;
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    failure = errno;
-    ok = false;
-  }
+  const bool ok = WriteFlushClose(fd, bytes, std::nullopt, &failure);
   if (!ok) {
     ::unlink(path.c_str());
     SetError(error, path + ": " + ErrnoText(failure));
@@ -219,22 +230,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
     return false;
   }
   int failure = 0;
-  bool ok = WriteAll(fd, bytes, &failure);
   // mkstemps creates the file 0600; the replacement keeps the old file's mode, and a new file
   // gets the usual mode a program creates files with.
-  mode_t mode = exists ? st.st_mode & 07777 : CurrentUmaskedMode();
-  if (ok && ::fchmod(fd, mode) != 0) {
-    failure = errno;
-    ok = false;
-  }
-  if (ok && ::fsync(fd) != 0) {
-    failure = errno;
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    failure = errno;
-    ok = false;
-  }
+  const mode_t mode = exists ? st.st_mode & 07777 : CurrentUmaskedMode();
+  bool ok = WriteFlushClose(fd, bytes, mode, &failure);
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     failure = errno;
     ok = false;

@@ -156,8 +156,11 @@ TEST_F(FeedbackTest, RestoringABackupListsThemNewestFirstAndKeepsTheCurrentFileF
     EXPECT_TRUE(ClickRow(dialog, 1));
     return QString::fromUtf8("恢复");
   };
+  // The unsaved edit is asked about first (不保存 drops it), then the restore itself.
   QString confirm = QString::fromUtf8("取消");
-  answerer.answer = [&](const QString&) { return confirm; };
+  answerer.answer = [&](const QString& text) {
+    return text.contains(QString::fromUtf8("未保存的修改")) ? QString::fromUtf8("不保存") : confirm;
+  };
   QTest::mouseClick(window().restoreButton(), Qt::LeftButton);
 
   ASSERT_EQ(answerer.Tables().size(), 1);
@@ -172,8 +175,9 @@ TEST_F(FeedbackTest, RestoringABackupListsThemNewestFirstAndKeepsTheCurrentFileF
   };
   EXPECT_EQ(table.rows, rows);
   EXPECT_EQ(table.buttons, (QStringList{"恢复", "取消"}));
-  ASSERT_EQ(answerer.Texts().size(), 1);
-  EXPECT_TRUE(answerer.Texts()[0].contains("2024-02-01 10:00:00")) << answerer.Texts()[0].toStdString();
+  ASSERT_EQ(answerer.Texts().size(), 2);
+  EXPECT_TRUE(answerer.Texts()[0].contains(QString::fromUtf8("未保存的修改")));
+  EXPECT_TRUE(answerer.Texts()[1].contains("2024-02-01 10:00:00")) << answerer.Texts()[1].toStdString();
   // Declined: nothing changed.
   EXPECT_EQ(ReadBytes(world_.characterFile("Hero")), JoinCrLf(HeroLines()));
   EXPECT_EQ(QDir(backups).entryList(QDir::Files).size(), 4);
@@ -181,7 +185,7 @@ TEST_F(FeedbackTest, RestoringABackupListsThemNewestFirstAndKeepsTheCurrentFileF
 
   confirm = QString::fromUtf8("恢复");
   QTest::mouseClick(window().restoreButton(), Qt::LeftButton);
-  ASSERT_EQ(answerer.Texts().size(), 2);
+  ASSERT_EQ(answerer.Texts().size(), 4);
   EXPECT_EQ(ReadBytes(world_.characterFile("Hero")), february);
   EXPECT_EQ(window().statsGrid()->item(0, 1)->text(), "5");
   EXPECT_EQ(window().statsGrid()->item(4, 1)->text(), "50");
