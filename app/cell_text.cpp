@@ -24,72 +24,102 @@ int32_t EscapedUnitAt(std::string_view text, size_t i) {
   return unit;
 }
 
-// A character the texts of the program hold as its escape: one GBK cannot hold (or half of a
-// surrogate pair).
+// A character the texts of the program hold as its escape: one GBK cannot hold, or half of a
+// surrogate pair (NUL is no character of a text).
 bool Kept(int32_t unit) {
-  return (unit >= 0xD800 && unit <= 0xDFFF) || platform::GbkCodeOf(static_cast<char16_t>(unit)) == 0;
+  return unit > 0 && ((unit >= 0xD800 && unit <= 0xDFFF) ||
+                       platform::GbkCodeOf(static_cast<char16_t>(unit)) == 0);
 }
 
 bool IsGbkLead(char c) { return platform::IsGbkLeadByte(static_cast<unsigned char>(c)); }
+
+// Walks `text`, calling run(piece) for each stretch between kept escapes and kept(unit, six) for
+// each kept escape (its unit and its six characters). With `stored`, the text is a JSON string
+// body: a backslash takes the byte after it along ("\\u0041" is a backslash, then text).
+template <typename Run, typename Kept_>
+void SplitAtKeptEscapes(std::string_view text, bool stored, Run run, Kept_ kept) {
+  size_t from = 0;  // start of the stretch not yet given to `run`
+  size_t i = 0;
+  while (i < text.size()) {
+    if (IsGbkLead(text[i])) {
+      i += 2;  // a double-byte character; its trail byte may be a backslash
+      continue;
+    }
+    if (text[i] != '\\') {
+      ++i;
+      continue;
+    }
+    const int32_t unit = EscapedUnitAt(text, i);
+    if (unit < 0 || !Kept(unit)) {
+      i += stored && i + 1 < text.size() && !IsGbkLead(text[i + 1]) ? 2 : 1;
+      continue;
+    }
+    run(text.substr(from, i - from));
+    kept(static_cast<char16_t>(unit), text.substr(i, 6));
+    i += 6;
+    from = i;
+  }
+  run(text.substr(from));
+}
+
+// A text with its kept escapes as UTF-8 characters; `convert` turns each stretch between them
+// into UTF-8. A surrogate pair becomes its character; a lone half, U+FFFD.
+template <typename Convert>
+std::string WithCharacters(std::string_view text, bool stored, Convert convert) {
+  std::string out;
+  std::u16string units;  // kept units not yet written, so that a pair stays together
+  auto flush = [&] {
+    out += platform::Utf16ToUtf8(units);
+    units.clear();
+  };
+  SplitAtKeptEscapes(
+      text, stored,
+      [&](std::string_view piece) {
+        if (piece.empty()) return;
+        flush();
+        out += convert(piece);
+      },
+      [&](char16_t unit, std::string_view) { units.push_back(unit); });
+  flush();
+  return out;
+}
 
 }  // namespace
 
 std::string CellTextOf(std::string_view stored) {
   std::string out;
-  size_t from = 0;  // start of the run not yet unescaped
-  size_t i = 0;
-  while (i < stored.size()) {
-    if (IsGbkLead(stored[i])) {
-      i += 2;  // a double-byte character; its trail byte may be a backslash
-      continue;
-    }
-    if (stored[i] != '\\') {
-      ++i;
-      continue;
-    }
-    const int32_t unit = EscapedUnitAt(stored, i);
-    const bool kept = unit >= 0 && Kept(unit);
-    if (!kept) {
-      // The escaped byte goes with its backslash ("\\u..." is a backslash, then text).
-      i += i + 1 < stored.size() && !IsGbkLead(stored[i + 1]) ? 2 : 1;
-      continue;
-    }
-    std::string run;
-    UnescapeJsonText(stored.substr(from, i - from), run);
-    out += run;
-    out.append(stored.substr(i, 6));
-    i += 6;
-    from = i;
-  }
-  std::string run;
-  UnescapeJsonText(stored.substr(from), run);
-  out += run;
+  SplitAtKeptEscapes(
+      stored, true,
+      [&](std::string_view piece) {
+        std::string run;
+        UnescapeJsonText(piece, run);
+        out += run;
+      },
+      [&](char16_t, std::string_view six) { out.append(six); });
   return out;
 }
 
 std::string StoredTextOf(std::string_view cellText, bool nonAsciiAsU, bool escapeSlash) {
   std::string out;
-  size_t from = 0;
-  size_t i = 0;
-  while (i < cellText.size()) {
-    if (IsGbkLead(cellText[i])) {
-      i += 2;
-      continue;
-    }
-    const int32_t unit = EscapedUnitAt(cellText, i);
-    if (unit < 0 || !Kept(unit)) {
-      ++i;
-      continue;
-    }
-    std::string run;
-    EscapeJsonText(cellText.substr(from, i - from), run, nonAsciiAsU, escapeSlash);
-    out += run;
-    out.append(cellText.substr(i, 6));
-    i += 6;
-    from = i;
-  }
-  std::string run;
-  EscapeJsonText(cellText.substr(from), run, nonAsciiAsU, escapeSlash);
-  out += run;
+  SplitAtKeptEscapes(
+      cellText, false,
+      [&](std::string_view piece) {
+        std::string run;
+        EscapeJsonText(piece, run, nonAsciiAsU, escapeSlash);
+        out += run;
+      },
+      [&](char16_t, std::string_view six) { out.append(six); });
   return out;
+}
+
+std::string CellTextToUtf8(std::string_view cellText) {
+  return WithCharacters(cellText, false, [](std::string_view piece) { return platform::GbkToUtf8(piece); });
+}
+
+std::string StoredTextToUtf8(std::string_view stored) {
+  return WithCharacters(stored, true, [](std::string_view piece) {
+    std::string text;
+    UnescapeJsonText(piece, text);
+    return platform::GbkToUtf8(text);
+  });
 }

@@ -17,3 +17,10 @@ std::string CellTextOf(std::string_view stored);
 // The options are EscapeJsonText's: double-byte characters as \uXXXX, "/" as \/.
 std::string StoredTextOf(std::string_view cellText, bool nonAsciiAsU = false,
                          bool escapeSlash = false);
+
+// A cell's text as UTF-8 with the kept escapes as the characters they stand for (a surrogate pair
+// as one character): what a terminal shows of a cell.
+std::string CellTextToUtf8(std::string_view cellText);
+
+// The stored text of a string decoded, as UTF-8, the kept escapes as their characters.
+std::string StoredTextToUtf8(std::string_view stored);

@@ -214,9 +214,6 @@ TEST_F(SavingTest, ACharacterFolderNoCodePageSpells) {
 
 // A save the user marked read-only stays as it is, and the player hears why.
 TEST_F(SavingTest, AReadOnlySaveIsNotReplaced) {
-#ifndef _WIN32
-  GTEST_SKIP() << "POSIX replaces a file whatever its mode; the folder's permission decides";
-#endif
   const std::string original = R"({"Stats":{"Level":3}})";
   setup.AddCharacter("Hero", original);
   const std::string file = platform::JoinPath(setup.saves, "Hero.json");
