@@ -134,6 +134,8 @@ class EditorApplication {
   bool RecordEdit(int32_t root, const std::function<bool()>& edit);
 
  private:
+  // A native path (UTF-8) as a shown text.
+  static std::string Shown(const std::string& path);
   std::string Text(::Text text) const { return UiText(text, language_); }
   std::string Format(::Text text, const std::vector<std::string>& arguments) const;
   void ShowMessage(ui::MessageKind kind, ::Text title, const std::string& text);
