@@ -169,7 +169,7 @@ void EditorApplication::ListCharacters() {
     search.savedGamesFolder = paths_.savedGamesFolder ? *paths_.savedGamesFolder
                               : paths_.homeFolder     ? std::string()
                                                       : platform::SavedGamesFolder();
-    search.steamLibraries = SteamLibrariesUnder(home);
+    search.steamLibraries = platform::SteamLibrariesUnder(home);
     saveEditor_->DiscoverSaves(*main_.characterList, search, order);
   }
   const bool none = main_.characterList->ItemCount() == 0;

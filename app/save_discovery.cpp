@@ -12,18 +12,6 @@ std::string Join(const std::string& folder, const std::string& relative) {
   return platform::JoinPath(folder, relative);
 }
 
-// Two spellings of one folder: Windows names are compared without regard to letter case (ASCII;
-// the folders compared come from the same system calls) and "/" stands for "\".
-bool SameFolder(const std::string& a, const std::string& b) {
-  std::string x = platform::NativeSeparators(a), y = platform::NativeSeparators(b);
-#ifdef _WIN32
-  for (std::string* text : {&x, &y})
-    for (char& c : *text)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-#endif
-  return x == y;
-}
-
 }  // namespace
 
 std::string ProgramSaveFolder(const std::string& programFolder) {
@@ -37,18 +25,6 @@ std::string ProfileSaveFolder(const std::string& desktopFolder) {
 
 std::string SavedGamesSaveFolder(const std::string& savedGamesFolder) {
   return Join(savedGamesFolder, "fendra/savegames/characters/");
-}
-
-std::vector<std::string> SteamLibrariesUnder(const std::string& home) {
-#ifdef _WIN32
-  // Proton runs the game on Linux; on Windows the game writes to the profile itself.
-  (void)home;
-  return {};
-#else
-  if (home.empty()) return {};
-  return {Join(home, ".steam/steam/steamapps"), Join(home, ".local/share/Steam/steamapps"),
-          Join(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps")};
-#endif
 }
 
 std::vector<std::string> ProtonSaveFolders(const std::string& steamLibrary) {
@@ -77,8 +53,8 @@ std::string DiscoverSaves(const SaveSearch& search, std::vector<std::string>& fo
   if (!search.savedGamesFolder.empty()) {
     const std::string savedGames = SavedGamesSaveFolder(search.savedGamesFolder);
     std::vector<std::string> listed;
-    if (!SameFolder(savedGames, folder)) searched->push_back(savedGames);
-    if (!SameFolder(savedGames, folder) &&
+    if (!platform::SameFolder(savedGames, folder)) searched->push_back(savedGames);
+    if (!platform::SameFolder(savedGames, folder) &&
         platform::FindFiles(savedGames, kPattern, true, listed) > 0) {
       found = std::move(listed);
       return savedGames;

@@ -19,9 +19,6 @@ std::string ProgramSaveFolder(const std::string& programFolder);
 std::string ProfileSaveFolder(const std::string& desktopFolder);
 // The save folder under a "Saved Games" folder: <saved games>/fendra/savegames/characters/.
 std::string SavedGamesSaveFolder(const std::string& savedGamesFolder);
-// The steamapps folders of the usual Steam installations under `home`: native, the
-// ~/.local/share one, and Flatpak. None on Windows, where the game runs without Proton.
-std::vector<std::string> SteamLibrariesUnder(const std::string& home);
 // The save folders inside the Proton prefixes of one steamapps folder, prefixes in name order:
 // compatdata/<id>/pfx/drive_c/users/steamuser/Saved Games/fendra/savegames/characters/
 std::vector<std::string> ProtonSaveFolders(const std::string& steamLibrary);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +36,15 @@ std::string DesktopFolder(const std::optional<std::string>& home = {});
 // (it may lie elsewhere than beside the desktop: a moved or synchronised profile). Empty when
 // unknown, and always on POSIX, which has no such folder.
 std::string SavedGamesFolder();
+
+// The "steamapps" folders of the usual Steam installations under `home`, whose Proton prefixes
+// hold the saves of a game run on Linux: native, the ~/.local/share one, and Flatpak. None on
+// Windows, where the game writes to the profile itself.
+std::vector<std::string> SteamLibrariesUnder(const std::string& home);
+
+// Whether two paths name the same folder as the system compares them: "/" and "\" alike on
+// Windows, and ASCII letters without regard to case there.
+bool SameFolder(const std::string& a, const std::string& b);
 
 // `path` with a separator appended when it does not end in one (an empty path stays empty).
 std::string WithTrailingSeparator(std::string_view path);

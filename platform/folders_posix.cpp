@@ -86,4 +86,14 @@ std::string DesktopFolder(const std::optional<std::string>& home) {
 
 std::string SavedGamesFolder() { return {}; }
 
+std::vector<std::string> SteamLibrariesUnder(const std::string& home) {
+  if (home.empty()) return {};
+  return {JoinPath(home, ".steam/steam/steamapps"), JoinPath(home, ".local/share/Steam/steamapps"),
+          JoinPath(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps")};
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  return WithTrailingSeparator(a) == WithTrailingSeparator(b);
+}
+
 }  // namespace platform

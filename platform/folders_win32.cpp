@@ -56,4 +56,15 @@ std::string DesktopFolder(const std::optional<std::string>& home) {
 
 std::string SavedGamesFolder() { return WithTrailingSeparator(KnownFolder(FOLDERID_SavedGames)); }
 
+std::vector<std::string> SteamLibrariesUnder(const std::string&) { return {}; }
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::string x = WithTrailingSeparator(NativeSeparators(a));
+  std::string y = WithTrailingSeparator(NativeSeparators(b));
+  for (std::string* text : {&x, &y})
+    for (char& c : *text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return x == y;
+}
+
 }  // namespace platform
