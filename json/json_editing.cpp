@@ -31,7 +31,7 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
   if (d < 0) return 0;
 
   const int32_t childDepth = nodes[k - 1].depth + 1;
-  JsonNode record{{}, "null", childDepth, kNull, static_cast<uint8_t>(isArray ? 5 : 4)};
+  JsonNode record{{}, "null", childDepth, kNull, static_cast<uint8_t>(isArray ? kArray : kObject)};
   // Names are kept in escaped form: a member name is escaped as SetName escapes it by default.
   if (isArray) record.name = ElementName(d);
   else if (name) EscapeJsonText(*name, record.name);
@@ -96,7 +96,7 @@ bool JsonDocument::InsertDocument(std::string_view path, std::optional<int32_t> 
     return false;
 
   std::string keptName;
-  keepName = keepName && tree.front().parentType == 4;
+  keepName = keepName && tree.front().parentType == kObject;
   if (keepName) keptName = tree.front().name;
   tree.front().name = nodes[k - 1].name;
   tree.front().parentType = nodes[k - 1].parentType;

@@ -263,7 +263,7 @@ int32_t JsonDocument::加入json字节集(std::string_view bytes, std::optional<
     } else if (!nodes.empty()) {
       // The document is complete: only whitespace may follow.
       if (!IsWhitespace(b)) {
-        RaiseError(1);
+        RaiseError(kParseTextAfterEnd);
         return errorCode;
       }
     } else if (!StartDocument(b)) {
@@ -300,7 +300,7 @@ bool JsonDocument::StartDocument(uint8_t b) {
   }
   if (IsWhitespace(b)) return true;
   if (strictMode) {
-    RaiseError(2);
+    RaiseError(kParseBadStart);
     return false;
   }
   return true;  // lax: leading garbage is skipped
@@ -712,7 +712,7 @@ void JsonDocument::大括号(uint8_t b) {
   switch (b) {
     case '"':
       if (strictMode && expectMember == 0) {
-        RaiseError(11);
+        RaiseError(kParseMemberWithoutComma);
         return;
       }
       unquotedName = 0;
@@ -721,7 +721,7 @@ void JsonDocument::大括号(uint8_t b) {
     case '}':
     case ']':
       if (strictMode && b == ']') {
-        RaiseError(12);
+        RaiseError(kParseObjectClosedByBracket);
         return;
       }
       CloseObject();
@@ -732,7 +732,7 @@ void JsonDocument::大括号(uint8_t b) {
         return;
       }
       if (strictMode) {
-        RaiseError(13);
+        RaiseError(kParseCommaWithoutMember);
         return;
       }
       break;  // lax: a second comma starts an unquoted name like any other byte
@@ -745,7 +745,7 @@ void JsonDocument::大括号(uint8_t b) {
       break;
   }
   if (strictMode) {
-    RaiseError(14);
+    RaiseError(kParseBadMemberStart);
     return;
   }
   AddNode(kStateName);
@@ -767,7 +767,7 @@ void JsonDocument::对象名_获取(uint8_t b) {
   }
   if (b == '\t' || b == '\n' || b == '\r') {
     if (strictMode) {
-      RaiseError(21);
+      RaiseError(kParseControlInName);
       return;
     }
     if (b == '\t') tokenText.Append("\\t");
@@ -783,7 +783,7 @@ void JsonDocument::对象值_等待冒号(uint8_t b) {
   }
   if (IsWhitespace(b)) return;
   if (strictMode) {
-    RaiseError(31);
+    RaiseError(kParseColonExpected);
     return;
   }
   ReplaceTop(kStateValueStart);
@@ -818,7 +818,7 @@ void JsonDocument::方括号(uint8_t b) {
     case ']':
     case '}':
       if (strictMode && b == '}') {
-        RaiseError(41);
+        RaiseError(kParseArrayClosedByBrace);
         return;
       }
       CloseArray();
@@ -827,7 +827,7 @@ void JsonDocument::方括号(uint8_t b) {
       break;
   }
   if (strictMode && expectMember == 0) {
-    RaiseError(42);
+    RaiseError(kParseElementWithoutComma);
     return;
   }
   AddNode(kStateValueStart);
@@ -867,7 +867,7 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
     case ']': {
       if (strictMode) {
         const char terminator = static_cast<char>(b);
-        RaiseError(51, std::string_view(&terminator, 1));
+        RaiseError(kParseValueMissing, std::string_view(&terminator, 1));
         return;
       }
       EndWithoutValue(node, b);
@@ -919,7 +919,7 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
     type = WordType(token, false);
     if (type < 0) {
       if (node) node->type = kUndetermined;
-      RaiseError(61, token);
+      RaiseError(kParseUnknownWord, token);
       return;
     }
     value.assign(token);
@@ -936,7 +936,7 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
     if (b != expected) {
       if (strictMode) {
         const char terminator = static_cast<char>(b);
-        RaiseError(62, std::string_view(&terminator, 1));
+        RaiseError(kParseValueWrongCloser, std::string_view(&terminator, 1));
         return;
       }
       b = expected;  // lax: taken as the right closer
@@ -961,7 +961,7 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
   }
   if (b == '\t' || b == '\n' || b == '\r') {
     if (strictMode) {
-      RaiseError(71);
+      RaiseError(kParseControlInString);
       return;
     }
     if (b == '\t') tokenText.Append("\\t");

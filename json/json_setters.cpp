@@ -87,7 +87,7 @@ bool JsonDocument::SetName(std::string_view path, std::optional<int32_t> index,
   if (nodeIndex) *nodeIndex = e;
   if (e == 0) return false;
 
-  if (nodes[e - 1].parentType != 5) {
+  if (nodes[e - 1].parentType != kArray) {
     if (escapeFlags.has_value() && *escapeFlags == 0) {
       nodes[e - 1].name.assign(name);
     } else {
@@ -150,7 +150,7 @@ bool JsonDocument::SetName(std::string_view path, std::optional<int32_t> index,
   }
   std::rotate(at(e), at(blockEnd + 1), at(parentEnd + 1));
   RenumberElements(e, newStart - 1, childDepth, c);
-  nodes.insert(at(newStart), static_cast<size_t>(fillers), JsonNode{{}, "null", childDepth, kNull, 5});
+  nodes.insert(at(newStart), static_cast<size_t>(fillers), JsonNode{{}, "null", childDepth, kNull, kArray});
   for (int64_t j = 0; j < fillers; ++j)
     nodes[newStart - 1 + j].name = ElementName(childCount - 1 + j);
   const int32_t moved = newStart + static_cast<int32_t>(fillers);

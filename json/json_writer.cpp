@@ -411,7 +411,7 @@ int32_t WriteSubtree(const std::vector<JsonNode>& nodes, int32_t r, bool pretty,
       if (pretty) text.Put(kLineBreak);
     }
     if (pretty) text.PutTabs(indent);
-    if (node.parentType == 4) {
+    if (node.parentType == kObject) {
       text.Put('"');
       PutBody(text, node.name, true);
       text.Put(pretty ? std::string_view("\":\t") : std::string_view("\":"));
