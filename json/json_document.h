@@ -225,8 +225,6 @@ class JsonDocument {
   // Names the direct children of the array whose children have `childDepth`, from node `from` up
   // to node `last`, "[first]", "[first + 1]", ...; deeper nodes are skipped, a shallower one stops.
   void RenumberElements(int32_t from, int32_t last, int32_t childDepth, int32_t first);
-  // ASCII letters lowered; both bytes of a GBK double-byte character are kept as they are.
-  static std::string LowerAsciiText(std::string_view text);
 
   std::vector<JsonNode> nodes;
   std::vector<int32_t> 集_节点索引组;

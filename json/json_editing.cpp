@@ -7,12 +7,7 @@
 
 #include "json/json_document.h"
 #include "json/json_text.h"
-
-namespace {
-
-std::string ElementName(int64_t position) { return "[" + std::to_string(position) + "]"; }
-
-}  // namespace
+#include "json/node_text.h"
 
 int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> index,
                                   std::optional<int32_t> position,
@@ -43,7 +38,7 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
       // The renumbering carries the position up to n, so the count becomes n + 1; an object
       // keeps its count text when a member goes before another.
       RenumberElements(r, k + m, childDepth, d + 1);
-      nodes[k - 1].value = "[ " + std::to_string(static_cast<int64_t>(n) + 1) + " ]";
+      SetCountText(nodes[k - 1].value, true, static_cast<int64_t>(n) + 1);
     }
     nodes.insert(nodes.begin() + (r - 1), std::move(record));
   } else {
@@ -63,8 +58,7 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
     if (isArray)
       for (int32_t j = first; j < r; ++j) nodes[j - 1].name = ElementName(n + (j - first));
     nodes[r - 1] = std::move(record);
-    const std::string count = std::to_string(static_cast<int64_t>(d) + 1);
-    nodes[k - 1].value = isArray ? "[ " + count + " ]" : "{ " + count + " }";
+    SetCountText(nodes[k - 1].value, isArray, static_cast<int64_t>(d) + 1);
   }
   return r;
 }

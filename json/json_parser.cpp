@@ -6,7 +6,6 @@
 // depth: a handler calls at most a fixed chain of other handlers for one byte.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <exception>
 
@@ -16,6 +15,8 @@
 
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "json/node_text.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -65,18 +66,6 @@ inline std::string_view View(const uint8_t* from, const uint8_t* to) {
   return {reinterpret_cast<const char*>(from), static_cast<size_t>(to - from)};
 }
 
-// "{ n }" / "[ n ]" without going through a stream (and within the short-string buffer).
-void SetCountText(std::string& value, char open, int32_t count, char close) {
-  char buffer[24];
-  char* p = buffer;
-  *p++ = open;
-  *p++ = ' ';
-  p = std::to_chars(p, buffer + sizeof buffer - 2, count).ptr;
-  *p++ = ' ';
-  *p++ = close;
-  value.assign(buffer, static_cast<size_t>(p - buffer));
-}
-
 void GrowCounters(std::vector<int32_t>& counters, int32_t oneBased) {
   counters.resize(static_cast<size_t>(oneBased), 0);
 }
@@ -85,27 +74,6 @@ void GrowCounters(std::vector<int32_t>& counters, int32_t oneBased) {
 inline int32_t& CounterAt(std::vector<int32_t>& counters, int32_t oneBased) {
   if (counters.size() < static_cast<size_t>(oneBased)) GrowCounters(counters, oneBased);
   return counters[static_cast<size_t>(oneBased) - 1];
-}
-
-void SetElementName(std::string& name, int32_t position) {
-  char buffer[16];
-  char* p = buffer;
-  *p++ = '[';
-  p = std::to_chars(p, buffer + sizeof buffer - 1, position).ptr;
-  *p++ = ']';
-  name.assign(buffer, static_cast<size_t>(p - buffer));
-}
-
-// ASCII A-Z to lower case; the trail byte of a double-byte character is left alone.
-void LowerAsciiLetters(std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t b = static_cast<uint8_t>(text[i]);
-    if (b >= 0x81 && b <= 0xFE) {
-      ++i;
-    } else if (b >= 'A' && b <= 'Z') {
-      text[i] = static_cast<char>(b - 'A' + 'a');
-    }
-  }
 }
 
 // Type of an unquoted word that is not a number: boolean, null, or -1 when it is neither.
@@ -651,7 +619,7 @@ void JsonDocument::AddNode(int32_t state) {
     node.type = kObject;
     node.depth = currentDepth;
     ++currentDepth;
-    node.value = "{ 0 }";
+    SetCountText(node.value, false, 0);
     if (enclosing == kStateArray && currentDepth >= 1) {
       node.parentType = kArray;
       const int32_t count = ++CounterAt(arrayElementCounters, currentDepth);
@@ -673,10 +641,10 @@ void JsonDocument::CloseObject() {
   std::string& value = nodes[static_cast<size_t>(i) - 1].value;
   if (currentDepth >= 1 && objectMemberCounters.size() >= static_cast<size_t>(currentDepth)) {
     int32_t& count = objectMemberCounters[static_cast<size_t>(currentDepth) - 1];
-    SetCountText(value, '{', count, '}');
+    SetCountText(value, false, count);
     count = 0;
   } else {
-    value = "{ 0 }";
+    SetCountText(value, false, 0);
   }
   --currentDepth;
   Pop();
@@ -696,10 +664,10 @@ void JsonDocument::CloseArray() {
   const int32_t level = currentDepth + 1;
   if (level >= 1 && arrayElementCounters.size() >= static_cast<size_t>(level)) {
     int32_t& count = arrayElementCounters[static_cast<size_t>(level) - 1];
-    SetCountText(value, '[', count, ']');
+    SetCountText(value, true, count);
     count = 0;
   } else {
-    value = "[ 0 ]";
+    SetCountText(value, true, 0);
   }
   --currentDepth;
   Pop();
@@ -925,7 +893,7 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
     value.assign(token);
   } else {
     value.assign(token);
-    LowerAsciiLetters(value);
+    platform::LowerAsciiGbk(value);
     type = WordType(value, true);  // an unrecognised word keeps its type (undetermined)
   }
   if (node && type >= 0) node->type = type;
