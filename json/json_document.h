@@ -184,6 +184,10 @@ class JsonDocument {
   bool IsParseComplete() const;
   bool FinishParse();
   std::string Clear();
+  // Off: every byte goes through its state handler (the fast lane and its run skipping are
+  // shortcuts that must give the same table, errors and counters). For tests and fuzzing; Clear
+  // keeps the setting.
+  void SetFastLaneForTesting(bool on) { fastLaneOn = on; }
 
   // Parser state handlers, one byte each (called by the byte loop, by each other, FinishParse).
   void 大括号(uint8_t b);
@@ -212,9 +216,16 @@ class JsonDocument {
   void ReplaceTop(uint8_t state);
   JsonNode* CurrentNode();
   void AppendRun(const uint8_t*& from, const uint8_t* to);
+  // The first byte b of a value, where a value may start: a container opens a level, a quote
+  // starts a string, any other byte an unquoted value. `node` (when given) takes the type.
+  // Returns the state now on top.
+  uint8_t StartValue(uint8_t b, JsonNode* node);
   // Consumes the common byte patterns of a text from p on, state by state without the per-byte
   // dispatch; returns where it stopped: the end, or a byte for the handlers one at a time.
   const uint8_t* FastLane(const uint8_t* p, const uint8_t* end);
+  // The fast lane's last resort, from p on: a run of bytes the state on top would take one by
+  // one without a change of state; returns its end (p when there is none).
+  const uint8_t* SkipPlainRun(const uint8_t* p, const uint8_t* end);
   bool ErrorRaisedNow() const { return strictMode != 0 && errorCode != 0; }
 
   // lookup and editing helpers
@@ -245,4 +256,5 @@ class JsonDocument {
   int32_t topLevelNamingMode = 0;
   int32_t lineNumber = 0;
   int32_t columnNumber = 0;
+  bool fastLaneOn = true;
 };

@@ -32,6 +32,17 @@ enum : uint8_t {
 
 constexpr bool IsWhitespace(uint8_t b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; }
 
+// Counts one consumed byte: LF starts the next line, CR counts nothing, any other byte is one
+// column (a double-byte character two).
+inline void Advance(uint8_t b, int32_t& line, int32_t& column) {
+  if (b == '\n') {
+    ++line;
+    column = 0;
+  } else if (b != '\r') {
+    ++column;
+  }
+}
+
 // Bytes that a string value appends without looking at them twice.
 constexpr bool IsPlainStringByte(uint8_t b) {
   return b != '"' && b != '\\' && b != '\t' && b != '\n' && b != '\r';
@@ -160,71 +171,18 @@ int32_t JsonDocument::加入json字节集(std::string_view bytes, std::optional<
       FinishParse();
       return errorCode;
     }
-    if (!stateStack.empty()) {
+    if (fastLaneOn && !stateStack.empty()) {
       p = FastLane(p, end);
       if (p == end) break;
       if (errorPosition != 0) continue;
-    }
-    // Runs of bytes that the active handler would treat one by one without changing state or
-    // raising anything, where the fast lane stopped. They give exactly what the byte-by-byte path
-    // gives, counters included.
-    if (!stateStack.empty()) {
-      const uint8_t* run = p;
-      switch (stateStack.back()) {
-        case kStateObject:
-        case kStateArray:
-        case kStateColon:
-        case kStateValueStart:
-          // Whitespace between tokens: skipped by all four handlers.
-          while (run < end && IsWhitespace(*run)) {
-            if (*run == '\n') {
-              ++lineNumber;
-              columnNumber = 0;
-            } else if (*run != '\r') {
-              ++columnNumber;
-            }
-            ++run;
-          }
-          if (run != p) {
-            bytePosition += static_cast<int32_t>(run - p);
-            p = run;
-            continue;
-          }
-          break;
-        case kStateString:
-          // Ordinary bytes of a string: appended; a run holds no line break.
-          while (run < end && IsPlainStringByte(*run)) ++run;
-          if (run != p) {
-            escapePending = 0;
-            AppendRun(p, run);
-            continue;
-          }
-          break;
-        case kStateName:
-          while (run < end && IsPlainNameByte(*run, unquotedName == 1)) ++run;
-          if (run != p) {
-            AppendRun(p, run);
-            continue;
-          }
-          break;
-        case kStateOther:
-          while (run < end && IsPlainValueByte(*run)) ++run;
-          if (run != p) {
-            AppendRun(p, run);
-            continue;
-          }
-          break;
-        default:
-          break;
+      const uint8_t* const after = stateStack.empty() ? p : SkipPlainRun(p, end);
+      if (after != p) {
+        p = after;
+        continue;
       }
     }
     const uint8_t b = *p++;
-    if (b == '\n') {
-      ++lineNumber;
-      columnNumber = 0;
-    } else if (b != '\r') {
-      ++columnNumber;
-    }
+    Advance(b, lineNumber, columnNumber);
     ++bytePosition;
     if (!stateStack.empty()) {
       Dispatch(stateStack.back(), b);
@@ -353,17 +311,14 @@ const uint8_t* JsonDocument::FastLane(const uint8_t* p, const uint8_t* const end
     columnNumber = column;
   };
   const auto skipWhitespace = [&] {
-    for (; p < end; ++p) {
-      const uint8_t c = *p;
-      if (c == ' ' || c == '\t') {
-        ++column;
-      } else if (c == '\n') {
-        ++line;
-        column = 0;
-      } else if (c != '\r') {
-        break;
-      }
-    }
+    for (; p < end && IsWhitespace(*p); ++p) Advance(*p, line, column);
+  };
+  // Takes the byte at p, which the state at hand accepts.
+  const auto take = [&] { Advance(*p++, line, column); };
+  // Takes the bytes up to `to`, none of them a line break.
+  const auto takeRun = [&](const uint8_t* to) {
+    column += static_cast<int32_t>(to - p);
+    p = to;
   };
   // The token collected so far followed by [from, to) becomes `target`.
   const auto takeToken = [&](std::string& target, const uint8_t* from, const uint8_t* to) {
@@ -394,21 +349,18 @@ object:  // 大括号
   b = *p;
   if (b == '"') {
     if (strictMode && expectMember == 0) goto out;
-    ++p;
-    ++column;
+    take();
     unquotedName = 0;
     AddNode(kStateName);
     goto name;
   }
   if (b == ',' && expectMember == 0) {
-    ++p;
-    ++column;
+    take();
     expectMember = 1;
     goto object;
   }
   if (b == '}') {
-    ++p;
-    ++column;
+    take();
     sync();
     CloseObject();
     goto next;
@@ -421,21 +373,19 @@ name:  // 对象名_获取, quoted
   while (run < end && (kByteClass[*run] & kPlainQuotedName)) ++run;
   if (run == end || *run != '"') {
     tokenText.Append(View(p, run));
-    column += static_cast<int32_t>(run - p);
-    p = run;
+    takeRun(run);
     goto out;
   }
   if ((node = CurrentNode())) takeToken(node->name, p, run);
-  column += static_cast<int32_t>(run - p) + 1;
-  p = run + 1;
+  takeRun(run);
+  take();
   ReplaceTop(kStateColon);
   goto colon;
 
 colon:  // 对象值_等待冒号
   skipWhitespace();
   if (p == end || *p != ':') goto out;
-  ++p;
-  ++column;
+  take();
   ReplaceTop(kStateValueStart);
   goto valueStart;
 
@@ -444,35 +394,13 @@ valueStart:  // 对象值_准备获取
   if (p == end) goto out;
   b = *p;
   if (b == ',' || b == '}' || b == ']') goto out;
-  ++p;
-  ++column;
-value:  // the first byte b of a value, consumed; state 5 on top
-  node = CurrentNode();
-  switch (b) {
-    case '"':
-      tokenText.Clear();
-      if (node) node->type = kString;
-      ReplaceTop(kStateString);
-      goto string;
-    case '{':
-      expectMember = 1;
-      tokenText.Clear();
-      ReplaceTop(kStateObject);
-      if (node) node->type = kObject;
-      ++currentDepth;
-      goto object;
-    case '[':
-      expectMember = 1;
-      tokenText.Clear();
-      if (node) node->type = kArray;
-      ReplaceTop(kStateArray);
-      ++currentDepth;
-      goto array;
-    default:
-      tokenText.Clear();
-      tokenText.Append(static_cast<char>(b));
-      ReplaceTop(kStateOther);
-      goto other;
+  take();
+value:  // the first byte b of a value, consumed; kStateValueStart on top
+  switch (StartValue(b, CurrentNode())) {
+    case kStateString: goto string;
+    case kStateObject: goto object;
+    case kStateArray: goto array;
+    default: goto other;
   }
 
 string:  // 对象值_获取文本
@@ -493,13 +421,12 @@ string:  // 对象值_获取文本
   escapePending = escape;
   if (run == end || *run != '"') {
     tokenText.Append(View(p, run));
-    column += static_cast<int32_t>(run - p);
-    p = run;
+    takeRun(run);
     goto out;
   }
   if ((node = CurrentNode())) takeToken(node->value, p, run);
-  column += static_cast<int32_t>(run - p) + 1;
-  p = run + 1;
+  takeRun(run);
+  take();
   Pop();
   expectMember = 0;
   goto next;
@@ -510,22 +437,14 @@ other:  // 对象值_获取其他: spaces and TABs inside the value are dropped
     while (run < end && (kByteClass[*run] & kPlainValue)) ++run;
     if (run != p) {
       tokenText.Append(View(p, run));
-      column += static_cast<int32_t>(run - p);
-      p = run;
+      takeRun(run);
     }
     if (p == end) goto out;
     b = *p;
     if (b != ' ' && b != '\t') break;
-    ++p;
-    ++column;
+    take();
   }
-  ++p;
-  if (b == '\n') {
-    ++line;
-    column = 0;
-  } else if (b != '\r') {
-    ++column;
-  }
+  take();
   sync();
   对象值_获取其他(b);
   goto next;
@@ -536,20 +455,17 @@ array:  // 方括号
   b = *p;
   switch (b) {
     case '{':
-      ++p;
-      ++column;
+      take();
       expectMember = 1;
       AddNode(kStateObject);
       goto object;
     case ',':
-      ++p;
-      ++column;
+      take();
       sync();
       方括号(',');
       goto next;
     case ']':
-      ++p;
-      ++column;
+      take();
       sync();
       CloseArray();
       goto next;
@@ -557,8 +473,7 @@ array:  // 方括号
       goto out;
     default:
       if (strictMode && expectMember == 0) goto out;
-      ++p;
-      ++column;
+      take();
       AddNode(kStateValueStart);
       goto value;
   }
@@ -566,6 +481,38 @@ array:  // 方括号
 out:
   sync();
   return p;
+}
+
+// Runs of bytes that the active handler would treat one by one without changing state or raising
+// anything, where the fast lane stopped. They give exactly what the byte-by-byte path gives,
+// counters included.
+const uint8_t* JsonDocument::SkipPlainRun(const uint8_t* p, const uint8_t* const end) {
+  const uint8_t* run = p;
+  switch (stateStack.back()) {
+    case kStateObject:
+    case kStateArray:
+    case kStateColon:
+    case kStateValueStart:
+      // Whitespace between tokens: skipped by all four handlers.
+      for (; run < end && IsWhitespace(*run); ++run) Advance(*run, lineNumber, columnNumber);
+      bytePosition += static_cast<int32_t>(run - p);
+      return run;
+    case kStateString:
+      // Ordinary bytes of a string: appended; a run holds no line break.
+      while (run < end && IsPlainStringByte(*run)) ++run;
+      if (run != p) escapePending = 0;
+      break;
+    case kStateName:
+      while (run < end && IsPlainNameByte(*run, unquotedName == 1)) ++run;
+      break;
+    case kStateOther:
+      while (run < end && IsPlainValueByte(*run)) ++run;
+      break;
+    default:
+      break;
+  }
+  if (run != p) AppendRun(p, run);
+  return run;
 }
 
 // --- Helpers -----------------------------------------------------------------------------------
@@ -813,23 +760,33 @@ void JsonDocument::EndWithoutValue(JsonNode* node, uint8_t b) {
   if (b == '}') 大括号('}');
 }
 
+uint8_t JsonDocument::StartValue(uint8_t b, JsonNode* node) {
+  tokenText.Clear();
+  switch (b) {
+    case '{':
+    case '[': {
+      const bool array = b == '[';
+      expectMember = 1;
+      if (node) node->type = array ? kArray : kObject;
+      const uint8_t state = array ? kStateArray : kStateObject;
+      ReplaceTop(state);
+      ++currentDepth;
+      return state;
+    }
+    case '"':
+      if (node) node->type = kString;
+      ReplaceTop(kStateString);
+      return kStateString;
+    default:
+      tokenText.Append(static_cast<char>(b));
+      ReplaceTop(kStateOther);
+      return kStateOther;
+  }
+}
+
 void JsonDocument::对象值_准备获取(uint8_t b) {
   JsonNode* node = CurrentNode();
   switch (b) {
-    case '{':
-      expectMember = 1;
-      tokenText.Clear();
-      ReplaceTop(kStateObject);
-      if (node) node->type = kObject;
-      ++currentDepth;
-      return;
-    case '[':
-      expectMember = 1;
-      tokenText.Clear();
-      if (node) node->type = kArray;
-      ReplaceTop(kStateArray);
-      ++currentDepth;
-      return;
     case ',':
     case '}':
     case ']': {
@@ -846,15 +803,8 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
     case '\r':
     case '\n':
       return;
-    case '"':
-      tokenText.Clear();
-      if (node) node->type = kString;
-      ReplaceTop(kStateString);
-      return;
     default:
-      tokenText.Clear();
-      tokenText.Append(static_cast<char>(b));
-      ReplaceTop(kStateOther);
+      StartValue(b, node);
       return;
   }
 }
@@ -939,16 +889,11 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
   escapePending = b == '\\' ? 1 - escapePending : 0;
 }
 
-// A reduced value start that reports nothing; the parser itself does not use it.
+// A reduced value start that reports nothing; the parser itself does not use it. It gives no
+// type, and "[" begins an unquoted value.
 void JsonDocument::LaxValueStart(uint8_t b) {
   JsonNode* node = CurrentNode();
   switch (b) {
-    case '{':
-      expectMember = 1;
-      tokenText.Clear();
-      ReplaceTop(kStateObject);
-      ++currentDepth;
-      return;
     case ',':
     case '}':
     case ']':
@@ -960,14 +905,13 @@ void JsonDocument::LaxValueStart(uint8_t b) {
     case '\r':
     case '\n':
       return;
-    case '"':
+    case '[':  // no array here: the start of an unquoted value
       tokenText.Clear();
-      ReplaceTop(kStateString);
+      tokenText.Append('[');
+      ReplaceTop(kStateOther);
       return;
     default:
-      tokenText.Clear();
-      tokenText.Append(static_cast<char>(b));
-      ReplaceTop(kStateOther);
+      StartValue(b, nullptr);
       return;
   }
 }
