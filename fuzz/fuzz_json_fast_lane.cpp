@@ -23,61 +23,14 @@
 
 namespace {
 
-struct Outcome {
-  std::vector<JsonNode> nodes;
-  int32_t code = 0;
-  std::string message;
-  int32_t position = 0, line = 0, column = 0;
-  bool complete = false;
-  std::string compact, pretty, utf8;
-  bool operator==(const Outcome&) const = default;
-};
 
-Outcome OutcomeOf(const JsonDocument& document) {
-  Outcome o;
-  o.nodes = document.Nodes();
-  o.code = document.GetLastError(&o.message, &o.position, &o.line, &o.column);
-  o.complete = document.IsParseComplete();
-  document.ToJsonText({}, 1, o.compact);
-  // Pretty text grows with depth times nodes: deep documents are compared compactly only.
-  int32_t deepest = 0;
-  for (const JsonNode& n : o.nodes) deepest = std::max(deepest, n.depth);
-  if (deepest <= 64) {
-    document.ToJsonText({}, 1, o.pretty, true);
-    document.ToJsonUtf8({}, 1, o.utf8, true);
-  }
-  return o;
-}
-
-std::string Describe(const Outcome& o) {
-  return "code " + std::to_string(o.code) + " at " + std::to_string(o.position) + " line " +
-         std::to_string(o.line) + " column " + std::to_string(o.column) + " complete " +
-         std::to_string(o.complete) + " nodes " + std::to_string(o.nodes.size());
-}
-
-// Piece lengths from a small generator: mostly short, now and then long.
-class Pieces {
- public:
-  explicit Pieces(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
-  size_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    const uint32_t r = state_;
-    if (r % 8 == 0) return 1 + r / 8 % 512;
-    return 1 + r / 8 % 16;
-  }
-
- private:
-  uint32_t state_;
-};
 
 // Before and after FinishParse; `seed` 0 feeds the text whole.
-std::pair<Outcome, Outcome> Parse(std::string_view text, bool fastLane, bool strict,
+std::pair<ParseOutcome, ParseOutcome> Parse(std::string_view text, bool fastLane, bool strict,
                                   std::optional<int32_t> naming, uint32_t seed) {
   JsonDocument document;
   document.SetFastLaneForTesting(fastLane);
-  Pieces pieces(seed);
+  fuzz::Pieces pieces(seed);
   size_t from = seed == 0 ? text.size() : std::min(pieces.Next(), text.size());
   document.ParseBytes(text.substr(0, from), strict ? 1 : 0, naming);
   while (from < text.size()) {
@@ -85,9 +38,9 @@ std::pair<Outcome, Outcome> Parse(std::string_view text, bool fastLane, bool str
     document.加入json字节集(text.substr(from, length), std::nullopt, naming);
     from += length;
   }
-  const Outcome before = OutcomeOf(document);
+  const ParseOutcome before = ParseOutcomeOf(document, true);
   document.FinishParse();
-  return {before, OutcomeOf(document)};
+  return {before, ParseOutcomeOf(document, true)};
 }
 
 void Compare(std::string_view text, bool strict, std::optional<int32_t> naming, uint32_t seed) {

@@ -27,28 +27,6 @@
 
 namespace {
 
-struct Outcome {
-  std::vector<JsonNode> nodes;
-  int32_t code = 0;
-  std::string message;
-  int32_t position = 0, line = 0, column = 0;
-  bool complete = false;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome OutcomeOf(const JsonDocument& document) {
-  Outcome o;
-  o.nodes = document.Nodes();
-  o.code = document.GetLastError(&o.message, &o.position, &o.line, &o.column);
-  o.complete = document.IsParseComplete();
-  return o;
-}
-
-std::string Describe(const Outcome& o) {
-  return "code " + std::to_string(o.code) + " at " + std::to_string(o.position) + " line " +
-         std::to_string(o.line) + " column " + std::to_string(o.column) + " complete " +
-         std::to_string(o.complete) + " nodes " + std::to_string(o.nodes.size());
-}
 
 bool KnownCode(int32_t code, bool strict) {
   if (!strict) return code == kParseOk || code == kParseTextAfterEnd;
@@ -65,22 +43,6 @@ bool KnownCode(int32_t code, bool strict) {
   }
 }
 
-// Piece lengths from a small generator: mostly short, now and then long.
-class Pieces {
- public:
-  explicit Pieces(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
-  size_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    const uint32_t r = state_;
-    if (r % 8 == 0) return 1 + r / 8 % 512;
-    return 1 + r / 8 % 16;
-  }
-
- private:
-  uint32_t state_;
-};
 
 }  // namespace
 
@@ -100,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Whole.
   JsonDocument whole;
   const int32_t code = whole.ParseBytes(text, strict ? 1 : 0, naming);
-  const Outcome expected = OutcomeOf(whole);
+  const ParseOutcome expected = ParseOutcomeOf(whole);
   FUZZ_CHECK(KnownCode(code, strict), Describe(expected));
   FUZZ_CHECK(code == expected.code, Describe(expected));
   if (code != 0) {
@@ -115,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(problem.empty(), problem);
   }
   whole.FinishParse();
-  const Outcome expectedFinished = OutcomeOf(whole);
+  const ParseOutcome expectedFinished = ParseOutcomeOf(whole);
   // Once everything is closed without an error, each container states its number of children.
   const bool finishedCleanly = code == 0 && expectedFinished.complete;
   {
@@ -125,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Pieces.
   {
-    Pieces pieces(control >> 4 | static_cast<uint32_t>(text.size()) << 4);
+    fuzz::Pieces pieces(control >> 4 | static_cast<uint32_t>(text.size()) << 4);
     JsonDocument document;
     size_t from = std::min(pieces.Next(), text.size());
     document.ParseBytes(std::string_view(text).substr(0, from), strict ? 1 : 0, naming);
@@ -134,11 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       document.加入json字节集(std::string_view(text).substr(from, length), std::nullopt, naming);
       from += length;
     }
-    const Outcome got = OutcomeOf(document);
+    const ParseOutcome got = ParseOutcomeOf(document);
     FUZZ_CHECK(got == expected, "pieces: " + Describe(got) + "\nwhole:  " + Describe(expected) +
                                     "\n" + fuzz::Differences(got.nodes, expected.nodes));
     document.FinishParse();
-    const Outcome gotFinished = OutcomeOf(document);
+    const ParseOutcome gotFinished = ParseOutcomeOf(document);
     FUZZ_CHECK(gotFinished == expectedFinished,
                "after FinishParse, pieces: " + Describe(gotFinished) +
                    "\nwhole:  " + Describe(expectedFinished));

@@ -4,6 +4,7 @@
 // expected to give it back, and the save guard.
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "app/save_check.h"
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "tests/support/parse_outcome.h"
 #include "tests/support/table_problem.h"
 
 namespace fuzz {
@@ -26,6 +28,23 @@ namespace fuzz {
   do {                                                \
     if (!(condition)) ::fuzz::Fail(#condition, detail); \
   } while (0)
+
+// Piece lengths from a small generator: mostly short, now and then long.
+class Pieces {
+ public:
+  explicit Pieces(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
+  size_t Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    const uint32_t r = state_;
+    if (r % 8 == 0) return 1 + r / 8 % 512;
+    return 1 + r / 8 % 16;
+  }
+
+ private:
+  uint32_t state_;
+};
 
 using tablecheck::NodeText;
 using tablecheck::TableProblem;

@@ -15,42 +15,15 @@
 
 #include "app/text_encoding.h"
 #include "json/json_document.h"
+#include "tests/support/parse_outcome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  std::vector<JsonNode> nodes;
-  int32_t code = 0;
-  std::string message;
-  int32_t position = 0, line = 0, column = 0;
-  bool complete = false;
-  std::string compact, pretty;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome OutcomeOf(const JsonDocument& document) {
-  Outcome o;
-  o.nodes = document.Nodes();
-  o.code = document.GetLastError(&o.message, &o.position, &o.line, &o.column);
-  o.complete = document.IsParseComplete();
-  document.ToJsonText({}, 1, o.compact, false);
-  // Pretty text grows with depth times nodes: deep documents are compared compactly only.
-  int32_t deepest = 0;
-  for (const JsonNode& n : o.nodes) deepest = std::max(deepest, n.depth);
-  if (deepest <= 64) document.ToJsonText({}, 1, o.pretty, true);
-  return o;
-}
-
-std::string Describe(const Outcome& o) {
-  return "code " + std::to_string(o.code) + " at " + std::to_string(o.position) + " line " +
-         std::to_string(o.line) + " column " + std::to_string(o.column) + " complete " +
-         std::to_string(o.complete) + " nodes " + std::to_string(o.nodes.size());
-}
 
 // The outcomes of a parse fed in pieces of `piece` bytes (0: whole), before and after FinishParse.
-std::pair<Outcome, Outcome> Parse(const std::string& text, bool fastLane, int strict,
+std::pair<ParseOutcome, ParseOutcome> Parse(const std::string& text, bool fastLane, int strict,
                                   std::optional<int32_t> naming, size_t piece) {
   JsonDocument document;
   document.SetFastLaneForTesting(fastLane);
@@ -58,9 +31,9 @@ std::pair<Outcome, Outcome> Parse(const std::string& text, bool fastLane, int st
   document.ParseBytes(std::string_view(text).substr(0, first), strict, naming);
   for (size_t from = first; from < text.size(); from += piece)
     document.加入json字节集(std::string_view(text).substr(from, piece), std::nullopt, naming);
-  const Outcome before = OutcomeOf(document);
+  const ParseOutcome before = ParseOutcomeOf(document, true);
   document.FinishParse();
-  return {before, OutcomeOf(document)};
+  return {before, ParseOutcomeOf(document, true)};
 }
 
 std::vector<fs::path> Files() {

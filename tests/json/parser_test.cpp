@@ -14,6 +14,7 @@
 
 #include "json/json_document.h"
 #include "tests/json/table_validator.h"
+#include "tests/support/parse_outcome.h"
 
 namespace {
 
@@ -283,41 +284,24 @@ TEST(Parser, ClearEmptiesTheDocument) {
 
 // --- Pieces ------------------------------------------------------------------------------------
 
-struct Outcome {
-  std::vector<JsonNode> nodes;
-  int32_t code = 0;
-  std::string message;
-  int32_t position = 0, line = 0, column = 0;
-  bool complete = false;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome OutcomeOf(const JsonDocument& document) {
-  Outcome o;
-  o.nodes = document.Nodes();
-  o.code = document.GetLastError(&o.message, &o.position, &o.line, &o.column);
-  o.complete = document.IsParseComplete();
-  return o;
-}
-
 // Whole, then in pieces of every listed size: same table, same error, same completeness, before
 // and after FinishParse.
 ::testing::AssertionResult SameInPieces(std::string_view text, int strict, std::optional<int32_t> naming,
                                         const std::vector<size_t>& sizes) {
   JsonDocument whole;
   whole.ParseBytes(text, strict, naming);
-  const Outcome expected = OutcomeOf(whole);
+  const ParseOutcome expected = ParseOutcomeOf(whole);
   whole.FinishParse();
-  const Outcome expectedFinished = OutcomeOf(whole);
+  const ParseOutcome expectedFinished = ParseOutcomeOf(whole);
   for (size_t size : sizes) {
     JsonDocument document;
     document.ParseBytes(text.substr(0, size), strict, naming);
     for (size_t from = size; from < text.size(); from += size)
       document.加入json字节集(text.substr(from, size), std::nullopt, naming);
-    if (!(OutcomeOf(document) == expected))
+    if (!(ParseOutcomeOf(document) == expected))
       return ::testing::AssertionFailure() << "pieces of " << size << " differ (strict " << strict << ")";
     document.FinishParse();
-    if (!(OutcomeOf(document) == expectedFinished))
+    if (!(ParseOutcomeOf(document) == expectedFinished))
       return ::testing::AssertionFailure()
              << "pieces of " << size << " differ after FinishParse (strict " << strict << ")";
   }
