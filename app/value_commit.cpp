@@ -8,16 +8,6 @@
 
 namespace {
 
-// The text as the setter's type detection reads it: ASCII spaces dropped, letters lowered.
-std::string Normalised(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == ' ') continue;
-    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return out;
-}
-
 // Whether a JSON number lies outside 0 .. 2,147,483,647 (fractions are left to the game).
 bool OutsideStoredRange(std::string_view number) {
   if (!number.empty() && number[0] == '-') {
@@ -68,7 +58,8 @@ ValueHint StatValueHint(const JsonDocument& document, std::string_view path,
   int32_t node = 0;
   document.GetValue(path, {}, &type, false, &node);
   if (node == 0 || type != kNumber) return ValueHint::kNone;
-  const std::string normalised = Normalised(text);
-  if (!IsJsonNumber(normalised)) return ValueHint::kNotANumber;
+  // Read as the setter reads it: what it would not store as a number becomes text.
+  const std::string normalised = NormaliseForDetection(text);
+  if (!IsWritableJsonNumber(normalised)) return ValueHint::kNotANumber;
   return OutsideStoredRange(normalised) ? ValueHint::kOutOfRange : ValueHint::kNone;
 }

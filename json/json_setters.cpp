@@ -9,32 +9,6 @@
 #include "json/node_text.h"
 #include "platform/codepage.h"
 
-namespace {
-
-// The text type detection looks at: ASCII spaces and GBK full-width spaces (A1 A1) removed, ASCII
-// letters lowered. Double-byte characters are taken as pairs so a trail byte is never touched.
-std::string NormaliseForDetection(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (platform::IsGbkLeadByte(byte) && i + 1 < text.size()) {
-      if (!(byte == 0xA1 && static_cast<unsigned char>(text[i + 1]) == 0xA1)) {
-        out.push_back(text[i]);
-        out.push_back(text[i + 1]);
-      }
-      ++i;
-    } else if (byte == ' ') {
-      continue;
-    } else {
-      out.push_back(platform::LowerAscii(text[i]));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
                             std::string_view value, std::optional<int32_t> type,
                             std::optional<int32_t> escapeFlags, int32_t* nodeIndex) {

@@ -223,3 +223,21 @@ int32_t ParseIndexText(std::string_view text) {
   if (index >= 0 || text.size() < 2) return index;
   return CanonicalIndex(text.substr(1, text.size() - 2));
 }
+
+std::string NormaliseForDetection(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (platform::IsGbkLeadByte(byte) && i + 1 < text.size()) {
+      if (!(byte == 0xA1 && static_cast<unsigned char>(text[i + 1]) == 0xA1)) {
+        out.push_back(text[i]);
+        out.push_back(text[i + 1]);
+      }
+      ++i;
+    } else if (byte != ' ') {
+      out.push_back(platform::LowerAscii(text[i]));
+    }
+  }
+  return out;
+}

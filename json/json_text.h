@@ -18,6 +18,11 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU = fa
 // escape cut off by the end of the text pass through unchanged. `in` may alias `out`.
 void UnescapeJsonText(std::string_view in, std::string& out);
 
+// The text a value's type is detected from when it is set without a type: ASCII spaces and GBK
+// full-width spaces (A1 A1) removed, ASCII letters lowered. Double-byte characters are taken as
+// pairs, so a trail byte is never touched. A number or boolean is stored as this text.
+std::string NormaliseForDetection(std::string_view text);
+
 // The engine's number syntax: a leading "-" or digit, digits, at most one "." that is not last, and
 // an exponent only with an explicit sign ("1e+5" yes, "1e5" no).
 bool IsJsonNumber(std::string_view text);

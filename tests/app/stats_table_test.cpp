@@ -1,5 +1,6 @@
 // Selecting a character fills the stats grid; editing a value cell writes into the document.
 #include "app/stats_table.h"
+#include "app/value_commit.h"
 #include "app_test_support.h"
 
 namespace apptest {
@@ -72,6 +73,33 @@ TEST_F(StatsTest, ACommitTypesTheValueFromTheText) {
     EXPECT_TRUE(window.app.LastEditApplied());
     const std::string& path = window.app.statsTable().statPaths[static_cast<size_t>(c.row - 1)];
     EXPECT_EQ(Stored(path), std::make_pair(c.type, std::string(c.stored))) << c.typed;
+  }
+}
+
+// The question before storing text in a number asks exactly when the commit would store text:
+// "007" and an empty cell become text, a full-width space is dropped like an ASCII one.
+TEST_F(StatsTest, TheNumberHintAgreesWithWhatACommitStores) {
+  struct Case {
+    const char* typed;
+    ValueHint hint;
+  };
+  const Case cases[] = {
+      {"75", ValueHint::kNone},          {" 1 000 ", ValueHint::kNone},
+      {"1\u3000000", ValueHint::kNone}, {"12a", ValueHint::kNotANumber},
+      {"007", ValueHint::kNotANumber},   {"", ValueHint::kNotANumber},
+      {"1e5", ValueHint::kNotANumber},   {"2147483648", ValueHint::kOutOfRange},
+      {"-1", ValueHint::kOutOfRange},
+  };
+  const std::string level = window.app.statsTable().statPaths[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string typed = Gbk(c.typed);
+    EXPECT_EQ(StatValueHint(window.app.document(), level, typed), c.hint);
+    JsonDocument copy = window.app.document();
+    ASSERT_TRUE(CommitCellValue(copy, level, typed));
+    int32_t type = 0;
+    copy.GetValue(level, {}, &type);
+    EXPECT_EQ(type == kString, c.hint == ValueHint::kNotANumber);
   }
 }
 
