@@ -1,7 +1,5 @@
 #include "app/value_commit.h"
 
-#include <cctype>
-
 #include "app/cell_text.h"
 #include "json/json_document.h"
 #include "json/json_text.h"
