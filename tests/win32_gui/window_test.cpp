@@ -98,6 +98,69 @@ void ClickTab(HWND tabs, int page) {
   Click(tabs, Centre(item));
 }
 
+// Answers the next dialog box this thread opens (a message box or a question: class #32770) by
+// clicking its button captioned `button`, from a timer, since the dialog runs its own message
+// loop; what the dialog showed (title, then every child's text) is kept.
+class DialogAnswer {
+ public:
+  explicit DialogAnswer(std::wstring button) : button_(std::move(button)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, Tick);
+  }
+  ~DialogAnswer() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  DialogAnswer(const DialogAnswer&) = delete;
+  DialogAnswer& operator=(const DialogAnswer&) = delete;
+  // Title, then the texts of the dialog's controls; empty while no dialog was answered.
+  const std::vector<std::wstring>& Seen() const { return seen_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    DialogAnswer* self = current_;
+    if (!self || !self->seen_.empty()) return;
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM found) -> BOOL {
+          wchar_t name[16] = {};
+          GetClassNameW(hwnd, name, 16);
+          if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+          *reinterpret_cast<HWND*>(found) = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    std::vector<HWND> children;
+    EnumChildWindows(
+        dialog,
+        [](HWND hwnd, LPARAM list) -> BOOL {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    self->seen_.push_back(WindowText(dialog));
+    HWND target = nullptr;
+    for (HWND child : children) {
+      self->seen_.push_back(WindowText(child));
+      if (WindowText(child) == self->button_) target = child;
+    }
+    // Without such a button the dialog is closed as Esc would close it, and the test fails.
+    if (target) PostMessageW(target, BM_CLICK, 0, 0);
+    else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  }
+
+  static inline DialogAnswer* current_ = nullptr;
+  std::wstring button_;
+  std::vector<std::wstring> seen_;
+  UINT_PTR timer_ = 0;
+};
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 // The main window with the demo characters in a folder of their own, in Simplified Chinese.
 class WindowsWindow : public ::testing::Test {
  protected:
@@ -297,6 +360,57 @@ TEST_F(WindowsWindow, ShortcutsUndoAndRedo) {
   EXPECT_EQ(CellText(stats_, 4, 1), gold);
   EXPECT_TRUE(press('Y'));
   EXPECT_EQ(CellText(stats_, 4, 1), L"999");
+}
+
+// Switching characters with unsaved edits asks, with the program's own answers as the buttons;
+// "取消" keeps the open character selected and its edit; "不保存" lets the switch go on.
+TEST_F(WindowsWindow, UnsavedEditsAskBeforeSwitching) {
+  ChooseCharacter(L"Aria");
+  TypeIntoCell(stats_, 4, L"555");
+  const int aria = static_cast<int>(SendMessageW(characters_, LB_GETCURSEL, 0, 0));
+  const int borin = aria == 0 ? 1 : 0;
+  {
+    DialogAnswer answer(L"取消");
+    ClickListItem(characters_, borin);
+    ASSERT_FALSE(answer.Seen().empty()) << "no question was asked";
+    EXPECT_EQ(answer.Seen().front(), L"未保存的修改");
+    EXPECT_TRUE(Contains(answer.Seen(), L"保存") && Contains(answer.Seen(), L"不保存"));
+  }
+  EXPECT_EQ(SendMessageW(characters_, LB_GETCURSEL, 0, 0), aria);
+  EXPECT_EQ(CellText(stats_, 4, 1), L"555");
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  {
+    DialogAnswer answer(L"不保存");
+    ClickListItem(characters_, borin);
+    ASSERT_FALSE(answer.Seen().empty()) << "no question was asked";
+  }
+  EXPECT_EQ(SendMessageW(characters_, LB_GETCURSEL, 0, 0), borin);
+  EXPECT_FALSE(app_->IsModified());
+}
+
+// 查看修改 lists the unsaved edits in the table dialog (a list view and the program's buttons);
+// its Close button leaves everything as it was.
+TEST_F(WindowsWindow, ReviewListsTheEditInATable) {
+  ChooseCharacter(L"Aria");
+  TypeIntoCell(stats_, 4, L"4321");
+  static std::wstring seen;
+  seen.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = FindWindowW(platform::win32::kTableDialogClass, nullptr);
+    if (!dialog || !IsWindowVisible(dialog) || !seen.empty()) return;
+    HWND list = GetDlgItem(dialog, platform::win32::kTableListId);
+    for (int r = 0; r < ListView_GetItemCount(list); ++r)
+      for (int c = 0; c < 4; ++c) seen += CellText(list, r, c) + L"|";
+    seen += WindowText(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1));
+    PostMessageW(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1), BM_CLICK, 0, 0);
+  });
+  SendMessageW(Handle(window_->controls().reviewButton), BM_CLICK, 0, 0);
+  KillTimer(nullptr, timer);
+  EXPECT_NE(seen.find(L"4321"), std::wstring::npos) << "rows: " << platform::win32::Narrow(seen);
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  EXPECT_EQ(FindWindowW(platform::win32::kTableDialogClass, nullptr), nullptr);
+  EXPECT_EQ(CellText(stats_, 4, 1), L"4321");
+  EXPECT_TRUE(app_->IsModified());
 }
 
 TEST_F(WindowsWindow, Screenshot) {
