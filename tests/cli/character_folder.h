@@ -84,7 +84,7 @@ class CharacterFolder : public ::testing::Test {
 
   // The command with --saves and --data after it.
   CliResult Run(std::vector<std::string> args) const {
-    args.insert(args.end(), {"--saves", saves.string(), "--data", data.string()});
+    args.insert(args.end(), {"--saves", testsupport::Utf8(saves), "--data", testsupport::Utf8(data)});
     return RunCli(args);
   }
   // The file names in the backup folder, sorted (oldest first: the names sort by time).
@@ -92,14 +92,14 @@ class CharacterFolder : public ::testing::Test {
     std::vector<std::string> names;
     if (!fs::exists(saves / "editor-backups")) return names;
     for (const auto& entry : fs::directory_iterator(saves / "editor-backups"))
-      names.push_back(entry.path().filename().string());
+      names.push_back(testsupport::Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
   // Every entry of the character folder, the backup folder included, sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(testsupport::Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }

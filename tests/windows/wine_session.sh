@@ -49,8 +49,6 @@ start() {
   wineserver -p
   "$wine" wineboot
   "$wine" regedit /S "Z:${here//\//\\}\\session.reg"
-  wineserver -w  # nothing of the prefix's set-up is left running
-  wineserver -p
 }
 
 case "${1:-}" in
