@@ -49,6 +49,11 @@ start() {
   wineserver -p
   "$wine" wineboot
   "$wine" regedit /S "Z:${here//\//\\}\\session.reg"
+  # The desktop the boot made has no virtual desktop yet: the session starts again with it.
+  wineserver -k
+  wineserver -w
+  wineserver -p
+  "$wine" wineboot
 }
 
 case "${1:-}" in
