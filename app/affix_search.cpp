@@ -16,22 +16,6 @@ struct Query {
 
 bool IsLead(char c) { return platform::IsGbkLeadByte(static_cast<unsigned char>(c)); }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// ASCII letters in lower case; a lead byte keeps its trail byte as it is (a trail byte may be a
-// letter's code).
-std::string LowerGbk(std::string_view gbk) {
-  std::string out(gbk);
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (IsLead(out[i])) {
-      ++i;
-    } else {
-      out[i] = Lower(out[i]);
-    }
-  }
-  return out;
-}
-
 Query Prepare(std::string_view gbk) {
   Query q;
   q.text.reserve(gbk.size());
@@ -48,7 +32,7 @@ Query Prepare(std::string_view gbk) {
       ++i;
       q.pinyin = false;
     } else if (c != ' ') {
-      q.text += Lower(c);
+      q.text += platform::LowerAscii(c);
       if (!((c >= '0' && c <= '9') || (q.text.back() >= 'a' && q.text.back() <= 'z'))) q.pinyin = false;
     }
   }
@@ -112,8 +96,8 @@ AffixSearch::AffixSearch(const std::vector<std::string>& ids, const std::vector<
   entries_.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) {
     Entry entry;
-    entry.id = LowerGbk(ids[i]);
-    if (i < names.size()) entry.name = LowerGbk(names[i]);
+    entry.id = platform::LoweredAsciiGbk(ids[i]);
+    if (i < names.size()) entry.name = platform::LoweredAsciiGbk(names[i]);
     entry.firstSyllable = static_cast<uint32_t>(syllables_.size());
     AppendPinyinSyllables(entry.name, syllables_);
     entry.syllableCount = static_cast<uint32_t>(syllables_.size()) - entry.firstSyllable;
@@ -137,6 +121,6 @@ bool AffixMatches(std::string_view queryGbk, std::string_view idGbk, std::string
   std::vector<std::string_view> syllables;
   AppendPinyinSyllables(nameGbk, syllables);
   std::vector<uint8_t> reach;
-  return EntryMatches(Prepare(queryGbk), LowerGbk(idGbk), LowerGbk(nameGbk), syllables.data(),
+  return EntryMatches(Prepare(queryGbk), platform::LoweredAsciiGbk(idGbk), platform::LoweredAsciiGbk(nameGbk), syllables.data(),
                       syllables.size(), reach);
 }

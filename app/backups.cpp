@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr size_t kIdLength = 18;  // yyyymmdd-hhmmss-nn
 std::set<std::string>& BackedUpThisRun() {
   static std::set<std::string> paths;
   return paths;
-}
-
-void SetError(std::string* error, const std::string& text) {
-  if (error) *error = text;
 }
 
 bool IsId(std::string_view id) {
@@ -83,7 +80,7 @@ void Prune(const std::string& characterPath) {
 bool WriteBackup(const std::string& characterPath, std::string* error) {
   std::optional<std::string> current = platform::ReadWholeFile(characterPath);
   if (!current) {
-    SetError(error, characterPath + ": cannot read the file to back it up");
+    platform::SetError(error, characterPath + ": cannot read the file to back it up");
     return false;
   }
   const std::string folder = BackupFolderOf(characterPath);
@@ -119,7 +116,7 @@ bool WriteBackup(const std::string& characterPath, std::string* error) {
     }
     if (!exists) break;
   }
-  SetError(error, folder + ": cannot write the backup: " + failure);
+  platform::SetError(error, folder + ": cannot write the backup: " + failure);
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include "app/save_editor.h"
 #include "app/stats_table.h"
 #include "json/json_document.h"
+#include "json/node_text.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -43,8 +44,8 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
     int32_t item = 0;
     int32_t k = 0;
     if (change.kind == ValueChange::Kind::kAdded && ParseAffixValuePath(change.path, &item, &k) &&
-        base.ResolveNode(AffixesPath(item) + "[" + std::to_string(k) + "]") == 0)
-      newElements.push_back(AffixesPath(item) + "[" + std::to_string(k) + "]");
+        base.ResolveNode(AffixesPath(item) + ElementName(k)) == 0)
+      newElements.push_back(AffixesPath(item) + ElementName(k));
   }
   auto inNewElement = [&](const std::string& path) -> std::string {
     for (const std::string& element : newElements)

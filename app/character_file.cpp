@@ -7,12 +7,9 @@
 #include "app/text_encoding.h"
 #include "json/json_document.h"
 #include "platform/files.h"
+#include "platform/strings.h"
 
 namespace {
-
-void SetError(std::string* error, const std::string& text) {
-  if (error) *error = text;
-}
 
 FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
   FileFingerprint print;
@@ -56,7 +53,7 @@ uint64_t HashBytes(std::string_view bytes) {
 bool CharacterFileFits(const std::string& path, std::string* error) {
   const std::optional<platform::FileStatus> status = platform::StatusOf(path);
   if (!status || status->size <= kLargestCharacterFile) return true;
-  SetError(error, path + ": " + std::to_string(status->size) +
+  platform::SetError(error, path + ": " + std::to_string(status->size) +
                       " bytes is too large; character files are read up to 1 GiB (" +
                       std::to_string(kLargestCharacterFile) + " bytes)");
   return false;
@@ -160,7 +157,7 @@ bool SaveCharacterFile(const std::string& path, const JsonDocument& document, st
   if (std::optional<std::string> bytes = platform::ReadWholeFile(path))
     target.fingerprint = FingerprintOf(path, *bytes);
   const SaveResult result = SaveCharacter(document, target);
-  if (!result.saved()) SetError(error, result.Describe());
+  if (!result.saved()) platform::SetError(error, result.Describe());
   return result.saved();
 }
 

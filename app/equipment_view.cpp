@@ -7,45 +7,34 @@
 #include "app/value_commit.h"
 #include "ini/ini_document.h"
 #include "json/json_document.h"
+#include "json/node_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/strings.h"
 #include "platform/ui.h"
-
-namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-}
-
-}  // namespace
 
 std::string BuildAffixText(const AffixFields& fields) {
   std::string text = kAffixTemplate;
-  ReplaceAll(text, "parama_1", fields.effectId);
-  ReplaceAll(text, "parama_2", fields.effectName);
-  ReplaceAll(text, "parama_3", fields.parama1);
-  ReplaceAll(text, "parama_4", fields.parama1Value);
-  ReplaceAll(text, "parama_5", fields.semantic);
-  return text;
+  text = platform::ReplaceAll(text, "parama_1", fields.effectId);
+  text = platform::ReplaceAll(text, "parama_2", fields.effectName);
+  text = platform::ReplaceAll(text, "parama_3", fields.parama1);
+  text = platform::ReplaceAll(text, "parama_4", fields.parama1Value);
+  return platform::ReplaceAll(text, "parama_5", fields.semantic);
 }
 
 std::string EffectsPath(int32_t item) {
-  return "InventoryEquipped[" + std::to_string(item) + "].MagicEffects";
+  return "InventoryEquipped" + ElementName(item) + ".MagicEffects";
 }
 
 std::string AffixesPath(int32_t item) { return EffectsPath(item) + ".RolledAffixes"; }
 
 std::string AffixIdPath(int32_t item, int32_t k) {
-  return AffixesPath(item) + "[" + std::to_string(k) + "].EffectId";
+  return AffixesPath(item) + ElementName(k) + ".EffectId";
 }
 
 std::string AffixValuePath(int32_t item, int32_t k) {
-  return AffixesPath(item) + "[" + std::to_string(k) + "].Parameters[0].value";
+  return AffixesPath(item) + ElementName(k) + ".Parameters" + ElementName(0) + ".value";
 }
 
 void EquipmentView::SetUp(ui::Grid& affixGrid, ui::ListBox& slotList,

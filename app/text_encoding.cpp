@@ -7,17 +7,6 @@
 
 namespace {
 
-char* WriteEscapedUnit(char* p, char32_t unit) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  *p++ = '\\';
-  *p++ = 'u';
-  *p++ = kHex[unit >> 12 & 0xF];
-  *p++ = kHex[unit >> 8 & 0xF];
-  *p++ = kHex[unit >> 4 & 0xF];
-  *p++ = kHex[unit & 0xF];
-  return p;
-}
-
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
@@ -72,15 +61,15 @@ std::string Utf8ToAnsi(std::string_view bytes) {
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      p = WriteEscapedUnit(p, 0xD800 + (cp >> 10));
-      p = WriteEscapedUnit(p, 0xDC00 + (cp & 0x3FF));
+      p = platform::WriteUnitEscape(p, static_cast<char16_t>(0xD800 + (cp >> 10)));
+      p = platform::WriteUnitEscape(p, static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
       continue;
     }
     const uint16_t code = gbk[cp];
     // A GBK character whose trail byte is a backslash (誠 is D5 5C) would read as an escape inside
     // a JSON string and swallow the closing quote: it is kept as \uXXXX, the same JSON data.
     if (code == 0 || (code & 0xFF) == 0x5C) {
-      p = WriteEscapedUnit(p, cp);
+      p = platform::WriteUnitEscape(p, static_cast<char16_t>(cp));
     } else if (code < 0x100) {
       *p++ = static_cast<char>(code);
     } else {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/codepage.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -185,12 +186,7 @@ const char* Utf8Of(Text text, Language language) {
 
 std::string Fill(std::string text, const std::vector<std::string>& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string placeholder = "{" + std::to_string(i) + "}";
-    size_t at = 0;
-    while ((at = text.find(placeholder, at)) != std::string::npos) {
-      text.replace(at, placeholder.size(), arguments[i]);
-      at += arguments[i].size();
-    }
+    text = platform::ReplaceAll(text, "{" + std::to_string(i) + "}", arguments[i]);
   }
   return text;
 }

@@ -51,10 +51,14 @@ std::string Describe(const Outcome& o) {
 }
 
 bool KnownCode(int32_t code, bool strict) {
-  if (!strict) return code == 0 || code == 1;
+  if (!strict) return code == kParseOk || code == kParseTextAfterEnd;
   switch (code) {
-    case 0: case 1: case 2: case 11: case 12: case 13: case 14: case 21: case 31: case 41:
-    case 42: case 51: case 61: case 62: case 71: case 81: case 82:
+    case kParseOk: case kParseTextAfterEnd: case kParseBadStart: case kParseMemberWithoutComma:
+    case kParseObjectClosedByBracket: case kParseCommaWithoutMember: case kParseBadMemberStart:
+    case kParseControlInName: case kParseColonExpected: case kParseArrayClosedByBrace:
+    case kParseElementWithoutComma: case kParseValueMissing: case kParseUnknownWord:
+    case kParseValueWrongCloser: case kParseControlInString: case kParseNothingToClose:
+    case kParseIndexBeyondTable:
       return true;
     default:
       return false;

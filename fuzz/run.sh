@@ -10,7 +10,7 @@
 #   fuzz/run.sh all SECONDS                prepare, then each target in turn for SECONDS
 #   fuzz/run.sh replay TARGET FILE..       run TARGET once on each FILE (a crash to look at)
 #
-# Targets: fuzz_json_parser, fuzz_json_edit, fuzz_ini_loader.
+# Targets: fuzz_json_parser, fuzz_json_fast_lane, fuzz_json_edit, fuzz_ini_loader.
 # Environment: FENDRA_FUZZ_DIR (default build/fuzz) holds the binaries, seeds/, corpus/ (what the
 # fuzzer keeps), crashes/ and logs/; CXX (default clang++-14, else clang++).
 set -euo pipefail
@@ -21,7 +21,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 corpus_dir=${FENDRA_CORPUS_DIR:-$root/../shared/corpus}/JSONTestSuite
 cxx=${CXX:-$(command -v clang++-14 || command -v clang++)}
-targets=(fuzz_json_parser fuzz_json_edit fuzz_ini_loader)
+targets=(fuzz_json_parser fuzz_json_fast_lane fuzz_json_edit fuzz_ini_loader)
 
 common=(-std=c++20 -g -O1 -fno-omit-frame-pointer -I"$root" -Wall -Wextra
         -fsanitize=address,undefined -fno-sanitize-recover=undefined)
@@ -30,7 +30,8 @@ build() {
   mkdir -p "$out/obj"
   # The engines, the code pages and the loader's conversion: what the targets exercise.
   local sources=("$root"/json/*.cpp "$root"/ini/*.cpp "$root"/platform/codepage.cpp
-                 "$root"/platform/pump.cpp "$root"/platform/files.cpp "$root"/app/text_encoding.cpp
+                 "$root"/platform/codepage_tables_posix.cpp "$root"/platform/pump.cpp
+                 "$root"/platform/files_posix.cpp "$root"/app/text_encoding.cpp
                  "$root"/app/save_check.cpp)
   local src
   for src in "${sources[@]}"; do
@@ -61,7 +62,7 @@ records_hex() {
 make_seeds() {
   local dir="$out/seeds" file name
   rm -rf "$dir"
-  mkdir -p "$dir"/fuzz_json_parser "$dir"/fuzz_json_edit "$dir"/fuzz_ini_loader
+  mkdir -p "$dir"/fuzz_json_parser "$dir"/fuzz_json_fast_lane "$dir"/fuzz_json_edit "$dir"/fuzz_ini_loader
   local json_files=("$root"/demo/characters/*.json)
   if [ -d "$corpus_dir" ]; then
     json_files+=("$corpus_dir"/test_parsing/*.json "$corpus_dir"/test_transform/*.json)
@@ -72,6 +73,8 @@ make_seeds() {
     name=$(basename "$file")
     # lax; strict; lax through the loader's conversion; strict in the naming mode
     for control in 00 01 08 03; do seed_file "$dir/fuzz_json_parser" "$control-$name" "$control" "$file"; done
+    # the same modes, each with other split points
+    for control in 50 a1 78 f3; do seed_file "$dir/fuzz_json_fast_lane" "$control-$name" "$control" "$file"; done
     case $name in
       n_*|i_*) ;;
       *) seed_file "$dir/fuzz_json_edit" "$name" "$(records_hex "$name")" "$file" ;;

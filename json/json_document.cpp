@@ -51,6 +51,7 @@ void JsonDocument::SwapWith(JsonDocument& other) noexcept {
   swap(topLevelNamingMode, other.topLevelNamingMode);
   swap(lineNumber, other.lineNumber);
   swap(columnNumber, other.columnNumber);
+  swap(fastLaneOn, other.fastLaneOn);
 }
 
 int32_t JsonDocument::NodeCount() const { return static_cast<int32_t>(nodes.size()); }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "json/fast_text.h"
+#include "json/parse_errors.h"
 
 // Node type codes, stored and compared as plain integers.
 enum NodeType : int32_t {
@@ -40,7 +41,7 @@ struct JsonNode {
   std::string value;       // scalar text, or "{ N }" / "[ N ]" for a container
   int32_t depth = 0;       // root 1
   int16_t type = 0;        // NodeType (16 bits keep the record at 72 bytes instead of 80)
-  uint8_t parentType = 0;  // 4 object member, 5 array element, 0 root
+  uint8_t parentType = 0;  // kObject for a member, kArray for an element, 0 for the root
 
   bool operator==(const JsonNode&) const = default;
 };
@@ -68,29 +69,56 @@ class JsonDocument {
   const std::vector<JsonNode>& Nodes() const { return nodes; }
 
   // --- Lookup and reading (json_lookup.cpp) -------------------------------------------------
+  // "Lookup" below is ResolveNode: O(1) with an index in 1..NodeCount(), else one O(n) scan of
+  // the path. Each *nodeIndex receives the resolved node, 0 when there is none.
+  // The index itself when it is in 1..NodeCount(), else FindPath(path); 0 when nothing matches.
   int32_t ResolveNode(std::string_view path = {}, std::optional<int32_t> index = {}) const;
+  // 0 on an empty table or when no node matches; "" gives the root (1). O(n).
   int32_t FindPath(std::string_view path) const;
+  // A copy of the node's record; not found: an empty record (JsonNode{}). Lookup, then the copy.
   JsonNode GetNode(std::string_view path = {}, std::optional<int32_t> index = {},
                    int32_t* nodeIndex = nullptr) const;
+  // Direct children (0 for a scalar); not found: the number of depth-1 nodes (1, the root, on a
+  // parsed table; 0 on an empty one). Lookup, then O(subtree) (O(n) when not found).
   int32_t ChildCount(std::string_view path = {}, std::optional<int32_t> index = {},
                      int32_t* nodeIndex = nullptr) const;
+  // All nodes below (0 for a scalar); not found: NodeCount() - 1 when an index was given and the
+  // table is not empty, else 0. Lookup, then O(subtree).
   int32_t DescendantCount(std::string_view path = {}, std::optional<int32_t> index = {},
                           int32_t* nodeIndex = nullptr) const;
+  // Copies the subtree (with or without the node) into `out`; returns the records copied. Not
+  // found: `out` emptied, 0. Lookup, then O(subtree).
   int32_t GetSubtreeNodes(std::string_view path, std::optional<int32_t> index,
                           std::vector<JsonNode>& out, bool includeSelf = true) const;
+  // Exchanges the subtree's f records with the first f of `nodes` (grown to f if shorter; they
+  // take the depths of the records they replace); returns f. Not found: `nodes` emptied, 0.
+  // Lookup, then O(subtree).
   int32_t SwapSubtreeNodes(std::string_view path, std::optional<int32_t> index,
                            std::vector<JsonNode>& nodes, bool includeSelf = true);
+  // The stored value (decoded by type with `decode`); not found: "" and *type untouched.
+  // Lookup, then O(length of the value).
   std::string GetValue(std::string_view path = {}, std::optional<int32_t> index = {},
                        int32_t* type = nullptr, bool decode = false,
                        int32_t* nodeIndex = nullptr) const;
+  // The ancestor `levels` up; levels 0: the node itself (0 when not found). 0 when the node is
+  // not found or is the root, when it has fewer ancestors, or when levels < 0. Lookup, then a
+  // backward scan, O(k).
   int32_t GetAncestor(std::string_view path = {}, std::optional<int32_t> index = {},
                       int32_t levels = 1, int32_t* nodeIndex = nullptr) const;
+  // The child at 0-based `position`; 0 when not found, position < 0 or position >= the number
+  // of children. Lookup, then O(subtree).
   int32_t GetChild(std::string_view path, std::optional<int32_t> index, int32_t position,
                    int32_t* nodeIndex = nullptr) const;
+  // How many siblings come before the node (0 for the root); not found: -1 when `path` is empty,
+  // 0 when a path was given. Lookup, then a backward scan to the parent, O(k).
   int32_t SiblingPosition(std::string_view path = {}, std::optional<int32_t> index = {},
                           int32_t* nodeIndex = nullptr) const;
+  // Replaces `target` by a copy of the subtree, its root at depth 1; returns the records copied.
+  // Not found: 0 and `target` untouched. Lookup, then O(subtree).
   int32_t CopySubtreeTo(std::string_view path, std::optional<int32_t> index,
                         JsonDocument& target) const;
+  // The node's path, names joined as FindPath reads them ("a.b[2]"); "" for the root and for an
+  // index outside 2..NodeCount(). O(k): one backward scan over the ancestors.
   std::string GetNodePath(int32_t nodeIndex) const;
 
   // --- Value and name setting (json_setters.cpp) ---------------------------------------------
@@ -156,6 +184,10 @@ class JsonDocument {
   bool IsParseComplete() const;
   bool FinishParse();
   std::string Clear();
+  // Off: every byte goes through its state handler (the fast lane and its run skipping are
+  // shortcuts that must give the same table, errors and counters). For tests and fuzzing; Clear
+  // keeps the setting.
+  void SetFastLaneForTesting(bool on) { fastLaneOn = on; }
 
   // Parser state handlers, one byte each (called by the byte loop, by each other, FinishParse).
   void 大括号(uint8_t b);
@@ -171,7 +203,7 @@ class JsonDocument {
 
  private:
   // Sets the error members (code, position, formatted GBK message).
-  void RaiseError(int32_t code, std::string_view byteArgument = {});
+  void RaiseError(ParseError code, std::string_view byteArgument = {});
 
   // parser helpers
   void EndWithoutValue(JsonNode* node, uint8_t b);
@@ -184,9 +216,16 @@ class JsonDocument {
   void ReplaceTop(uint8_t state);
   JsonNode* CurrentNode();
   void AppendRun(const uint8_t*& from, const uint8_t* to);
+  // The first byte b of a value, where a value may start: a container opens a level, a quote
+  // starts a string, any other byte an unquoted value. `node` (when given) takes the type.
+  // Returns the state now on top.
+  uint8_t StartValue(uint8_t b, JsonNode* node);
   // Consumes the common byte patterns of a text from p on, state by state without the per-byte
   // dispatch; returns where it stopped: the end, or a byte for the handlers one at a time.
   const uint8_t* FastLane(const uint8_t* p, const uint8_t* end);
+  // The fast lane's last resort, from p on: a run of bytes the state on top would take one by
+  // one without a change of state; returns its end (p when there is none).
+  const uint8_t* SkipPlainRun(const uint8_t* p, const uint8_t* end);
   bool ErrorRaisedNow() const { return strictMode != 0 && errorCode != 0; }
 
   // lookup and editing helpers
@@ -197,8 +236,6 @@ class JsonDocument {
   // Names the direct children of the array whose children have `childDepth`, from node `from` up
   // to node `last`, "[first]", "[first + 1]", ...; deeper nodes are skipped, a shallower one stops.
   void RenumberElements(int32_t from, int32_t last, int32_t childDepth, int32_t first);
-  // ASCII letters lowered; both bytes of a GBK double-byte character are kept as they are.
-  static std::string LowerAsciiText(std::string_view text);
 
   std::vector<JsonNode> nodes;
   std::vector<int32_t> 集_节点索引组;
@@ -219,4 +256,5 @@ class JsonDocument {
   int32_t topLevelNamingMode = 0;
   int32_t lineNumber = 0;
   int32_t columnNumber = 0;
+  bool fastLaneOn = true;
 };

@@ -7,12 +7,7 @@
 
 #include "json/json_document.h"
 #include "json/json_text.h"
-
-namespace {
-
-std::string ElementName(int64_t position) { return "[" + std::to_string(position) + "]"; }
-
-}  // namespace
+#include "json/node_text.h"
 
 int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> index,
                                   std::optional<int32_t> position,
@@ -31,7 +26,7 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
   if (d < 0) return 0;
 
   const int32_t childDepth = nodes[k - 1].depth + 1;
-  JsonNode record{{}, "null", childDepth, kNull, static_cast<uint8_t>(isArray ? 5 : 4)};
+  JsonNode record{{}, "null", childDepth, kNull, static_cast<uint8_t>(isArray ? kArray : kObject)};
   // Names are kept in escaped form: a member name is escaped as SetName escapes it by default.
   if (isArray) record.name = ElementName(d);
   else if (name) EscapeJsonText(*name, record.name);
@@ -43,7 +38,7 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
       // The renumbering carries the position up to n, so the count becomes n + 1; an object
       // keeps its count text when a member goes before another.
       RenumberElements(r, k + m, childDepth, d + 1);
-      nodes[k - 1].value = "[ " + std::to_string(static_cast<int64_t>(n) + 1) + " ]";
+      SetCountText(nodes[k - 1].value, true, static_cast<int64_t>(n) + 1);
     }
     nodes.insert(nodes.begin() + (r - 1), std::move(record));
   } else {
@@ -63,8 +58,7 @@ int32_t JsonDocument::InsertChild(std::string_view path, std::optional<int32_t> 
     if (isArray)
       for (int32_t j = first; j < r; ++j) nodes[j - 1].name = ElementName(n + (j - first));
     nodes[r - 1] = std::move(record);
-    const std::string count = std::to_string(static_cast<int64_t>(d) + 1);
-    nodes[k - 1].value = isArray ? "[ " + count + " ]" : "{ " + count + " }";
+    SetCountText(nodes[k - 1].value, isArray, static_cast<int64_t>(d) + 1);
   }
   return r;
 }
@@ -96,7 +90,7 @@ bool JsonDocument::InsertDocument(std::string_view path, std::optional<int32_t> 
     return false;
 
   std::string keptName;
-  keepName = keepName && tree.front().parentType == 4;
+  keepName = keepName && tree.front().parentType == kObject;
   if (keepName) keptName = tree.front().name;
   tree.front().name = nodes[k - 1].name;
   tree.front().parentType = nodes[k - 1].parentType;

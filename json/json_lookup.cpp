@@ -5,24 +5,11 @@
 
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "json/node_text.h"
+#include "platform/codepage.h"
+#include "platform/strings.h"
 
 namespace {
-
-bool IsGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-// Replaces every occurrence of `from` in `text` by `to`, left to right, in one pass.
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 2);
-  size_t start = 0;
-  for (size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, start)) {
-    out.append(text.substr(start, hit - start));
-    out.append(to);
-    start = hit + from.size();
-  }
-  out.append(text.substr(start));
-  return out;
-}
 
 // The segments a path stands for (see FindPath).
 std::vector<std::string_view> SplitPath(std::string_view path, const std::string& normalised) {
@@ -44,19 +31,6 @@ std::vector<std::string_view> SplitPath(std::string_view path, const std::string
 }
 
 }  // namespace
-
-std::string JsonDocument::LowerAsciiText(std::string_view text) {
-  std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(out[i]);
-    if (IsGbkLead(byte)) {
-      ++i;  // the trail byte may look like a letter: leave it alone
-    } else if (byte >= 'A' && byte <= 'Z') {
-      out[i] = static_cast<char>(byte - 'A' + 'a');
-    }
-  }
-  return out;
-}
 
 int32_t JsonDocument::SubtreeEnd(int32_t k) const {
   const int32_t count = NodeCount();
@@ -80,7 +54,7 @@ void JsonDocument::RenumberElements(int32_t from, int32_t last, int32_t childDep
     int32_t depth = nodes[r - 1].depth;
     if (depth > childDepth) continue;
     if (depth < childDepth) break;
-    nodes[r - 1].name = "[" + std::to_string(first++) + "]";
+    SetElementName(nodes[r - 1].name, first++);
   }
 }
 
@@ -93,7 +67,7 @@ int32_t JsonDocument::FindPath(std::string_view path) const {
   const int32_t count = NodeCount();
   if (count == 0) return 0;
   if (path.empty()) return 1;
-  const std::string normalised = ReplaceAll(ReplaceAll(path, ".[", "["), "[", ".[");
+  const std::string normalised = platform::ReplaceAll(platform::ReplaceAll(path, ".[", "["), "[", ".[");
   const std::vector<std::string_view> segments = SplitPath(path, normalised);
   const int32_t n = static_cast<int32_t>(segments.size());
 
@@ -208,7 +182,7 @@ std::string JsonDocument::GetValue(std::string_view path, std::optional<int32_t>
       return text;
     }
     case kBoolean:
-      return LowerAsciiText(node.value);
+      return platform::LoweredAsciiGbk(node.value);
     case kObject:
     case kArray:  // "{ N }" -> "N"
       return node.value.size() >= 4 ? node.value.substr(2, node.value.size() - 4) : std::string();

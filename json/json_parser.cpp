@@ -6,7 +6,6 @@
 // depth: a handler calls at most a fixed chain of other handlers for one byte.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <exception>
 
@@ -16,6 +15,8 @@
 
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "json/node_text.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ enum : uint8_t {
 };
 
 constexpr bool IsWhitespace(uint8_t b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; }
+
+// Counts one consumed byte: LF starts the next line, CR counts nothing, any other byte is one
+// column (a double-byte character two).
+inline void Advance(uint8_t b, int32_t& line, int32_t& column) {
+  if (b == '\n') {
+    ++line;
+    column = 0;
+  } else if (b != '\r') {
+    ++column;
+  }
+}
 
 // Bytes that a string value appends without looking at them twice.
 constexpr bool IsPlainStringByte(uint8_t b) {
@@ -65,18 +77,6 @@ inline std::string_view View(const uint8_t* from, const uint8_t* to) {
   return {reinterpret_cast<const char*>(from), static_cast<size_t>(to - from)};
 }
 
-// "{ n }" / "[ n ]" without going through a stream (and within the short-string buffer).
-void SetCountText(std::string& value, char open, int32_t count, char close) {
-  char buffer[24];
-  char* p = buffer;
-  *p++ = open;
-  *p++ = ' ';
-  p = std::to_chars(p, buffer + sizeof buffer - 2, count).ptr;
-  *p++ = ' ';
-  *p++ = close;
-  value.assign(buffer, static_cast<size_t>(p - buffer));
-}
-
 void GrowCounters(std::vector<int32_t>& counters, int32_t oneBased) {
   counters.resize(static_cast<size_t>(oneBased), 0);
 }
@@ -85,27 +85,6 @@ void GrowCounters(std::vector<int32_t>& counters, int32_t oneBased) {
 inline int32_t& CounterAt(std::vector<int32_t>& counters, int32_t oneBased) {
   if (counters.size() < static_cast<size_t>(oneBased)) GrowCounters(counters, oneBased);
   return counters[static_cast<size_t>(oneBased) - 1];
-}
-
-void SetElementName(std::string& name, int32_t position) {
-  char buffer[16];
-  char* p = buffer;
-  *p++ = '[';
-  p = std::to_chars(p, buffer + sizeof buffer - 1, position).ptr;
-  *p++ = ']';
-  name.assign(buffer, static_cast<size_t>(p - buffer));
-}
-
-// ASCII A-Z to lower case; the trail byte of a double-byte character is left alone.
-void LowerAsciiLetters(std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t b = static_cast<uint8_t>(text[i]);
-    if (b >= 0x81 && b <= 0xFE) {
-      ++i;
-    } else if (b >= 'A' && b <= 'Z') {
-      text[i] = static_cast<char>(b - 'A' + 'a');
-    }
-  }
 }
 
 // Type of an unquoted word that is not a number: boolean, null, or -1 when it is neither.
@@ -192,78 +171,25 @@ int32_t JsonDocument::加入json字节集(std::string_view bytes, std::optional<
       FinishParse();
       return errorCode;
     }
-    if (!stateStack.empty()) {
+    if (fastLaneOn && !stateStack.empty()) {
       p = FastLane(p, end);
       if (p == end) break;
       if (errorPosition != 0) continue;
-    }
-    // Runs of bytes that the active handler would treat one by one without changing state or
-    // raising anything, where the fast lane stopped. They give exactly what the byte-by-byte path
-    // gives, counters included.
-    if (!stateStack.empty()) {
-      const uint8_t* run = p;
-      switch (stateStack.back()) {
-        case kStateObject:
-        case kStateArray:
-        case kStateColon:
-        case kStateValueStart:
-          // Whitespace between tokens: skipped by all four handlers.
-          while (run < end && IsWhitespace(*run)) {
-            if (*run == '\n') {
-              ++lineNumber;
-              columnNumber = 0;
-            } else if (*run != '\r') {
-              ++columnNumber;
-            }
-            ++run;
-          }
-          if (run != p) {
-            bytePosition += static_cast<int32_t>(run - p);
-            p = run;
-            continue;
-          }
-          break;
-        case kStateString:
-          // Ordinary bytes of a string: appended; a run holds no line break.
-          while (run < end && IsPlainStringByte(*run)) ++run;
-          if (run != p) {
-            escapePending = 0;
-            AppendRun(p, run);
-            continue;
-          }
-          break;
-        case kStateName:
-          while (run < end && IsPlainNameByte(*run, unquotedName == 1)) ++run;
-          if (run != p) {
-            AppendRun(p, run);
-            continue;
-          }
-          break;
-        case kStateOther:
-          while (run < end && IsPlainValueByte(*run)) ++run;
-          if (run != p) {
-            AppendRun(p, run);
-            continue;
-          }
-          break;
-        default:
-          break;
+      const uint8_t* const after = stateStack.empty() ? p : SkipPlainRun(p, end);
+      if (after != p) {
+        p = after;
+        continue;
       }
     }
     const uint8_t b = *p++;
-    if (b == '\n') {
-      ++lineNumber;
-      columnNumber = 0;
-    } else if (b != '\r') {
-      ++columnNumber;
-    }
+    Advance(b, lineNumber, columnNumber);
     ++bytePosition;
     if (!stateStack.empty()) {
       Dispatch(stateStack.back(), b);
     } else if (!nodes.empty()) {
       // The document is complete: only whitespace may follow.
       if (!IsWhitespace(b)) {
-        RaiseError(1);
+        RaiseError(kParseTextAfterEnd);
         return errorCode;
       }
     } else if (!StartDocument(b)) {
@@ -300,7 +226,7 @@ bool JsonDocument::StartDocument(uint8_t b) {
   }
   if (IsWhitespace(b)) return true;
   if (strictMode) {
-    RaiseError(2);
+    RaiseError(kParseBadStart);
     return false;
   }
   return true;  // lax: leading garbage is skipped
@@ -385,17 +311,14 @@ const uint8_t* JsonDocument::FastLane(const uint8_t* p, const uint8_t* const end
     columnNumber = column;
   };
   const auto skipWhitespace = [&] {
-    for (; p < end; ++p) {
-      const uint8_t c = *p;
-      if (c == ' ' || c == '\t') {
-        ++column;
-      } else if (c == '\n') {
-        ++line;
-        column = 0;
-      } else if (c != '\r') {
-        break;
-      }
-    }
+    for (; p < end && IsWhitespace(*p); ++p) Advance(*p, line, column);
+  };
+  // Takes the byte at p, which the state at hand accepts.
+  const auto take = [&] { Advance(*p++, line, column); };
+  // Takes the bytes up to `to`, none of them a line break.
+  const auto takeRun = [&](const uint8_t* to) {
+    column += static_cast<int32_t>(to - p);
+    p = to;
   };
   // The token collected so far followed by [from, to) becomes `target`.
   const auto takeToken = [&](std::string& target, const uint8_t* from, const uint8_t* to) {
@@ -426,21 +349,18 @@ object:  // 大括号
   b = *p;
   if (b == '"') {
     if (strictMode && expectMember == 0) goto out;
-    ++p;
-    ++column;
+    take();
     unquotedName = 0;
     AddNode(kStateName);
     goto name;
   }
   if (b == ',' && expectMember == 0) {
-    ++p;
-    ++column;
+    take();
     expectMember = 1;
     goto object;
   }
   if (b == '}') {
-    ++p;
-    ++column;
+    take();
     sync();
     CloseObject();
     goto next;
@@ -453,21 +373,19 @@ name:  // 对象名_获取, quoted
   while (run < end && (kByteClass[*run] & kPlainQuotedName)) ++run;
   if (run == end || *run != '"') {
     tokenText.Append(View(p, run));
-    column += static_cast<int32_t>(run - p);
-    p = run;
+    takeRun(run);
     goto out;
   }
   if ((node = CurrentNode())) takeToken(node->name, p, run);
-  column += static_cast<int32_t>(run - p) + 1;
-  p = run + 1;
+  takeRun(run);
+  take();
   ReplaceTop(kStateColon);
   goto colon;
 
 colon:  // 对象值_等待冒号
   skipWhitespace();
   if (p == end || *p != ':') goto out;
-  ++p;
-  ++column;
+  take();
   ReplaceTop(kStateValueStart);
   goto valueStart;
 
@@ -476,35 +394,13 @@ valueStart:  // 对象值_准备获取
   if (p == end) goto out;
   b = *p;
   if (b == ',' || b == '}' || b == ']') goto out;
-  ++p;
-  ++column;
-value:  // the first byte b of a value, consumed; state 5 on top
-  node = CurrentNode();
-  switch (b) {
-    case '"':
-      tokenText.Clear();
-      if (node) node->type = kString;
-      ReplaceTop(kStateString);
-      goto string;
-    case '{':
-      expectMember = 1;
-      tokenText.Clear();
-      ReplaceTop(kStateObject);
-      if (node) node->type = kObject;
-      ++currentDepth;
-      goto object;
-    case '[':
-      expectMember = 1;
-      tokenText.Clear();
-      if (node) node->type = kArray;
-      ReplaceTop(kStateArray);
-      ++currentDepth;
-      goto array;
-    default:
-      tokenText.Clear();
-      tokenText.Append(static_cast<char>(b));
-      ReplaceTop(kStateOther);
-      goto other;
+  take();
+value:  // the first byte b of a value, consumed; kStateValueStart on top
+  switch (StartValue(b, CurrentNode())) {
+    case kStateString: goto string;
+    case kStateObject: goto object;
+    case kStateArray: goto array;
+    default: goto other;
   }
 
 string:  // 对象值_获取文本
@@ -525,13 +421,12 @@ string:  // 对象值_获取文本
   escapePending = escape;
   if (run == end || *run != '"') {
     tokenText.Append(View(p, run));
-    column += static_cast<int32_t>(run - p);
-    p = run;
+    takeRun(run);
     goto out;
   }
   if ((node = CurrentNode())) takeToken(node->value, p, run);
-  column += static_cast<int32_t>(run - p) + 1;
-  p = run + 1;
+  takeRun(run);
+  take();
   Pop();
   expectMember = 0;
   goto next;
@@ -542,22 +437,14 @@ other:  // 对象值_获取其他: spaces and TABs inside the value are dropped
     while (run < end && (kByteClass[*run] & kPlainValue)) ++run;
     if (run != p) {
       tokenText.Append(View(p, run));
-      column += static_cast<int32_t>(run - p);
-      p = run;
+      takeRun(run);
     }
     if (p == end) goto out;
     b = *p;
     if (b != ' ' && b != '\t') break;
-    ++p;
-    ++column;
+    take();
   }
-  ++p;
-  if (b == '\n') {
-    ++line;
-    column = 0;
-  } else if (b != '\r') {
-    ++column;
-  }
+  take();
   sync();
   对象值_获取其他(b);
   goto next;
@@ -568,20 +455,17 @@ array:  // 方括号
   b = *p;
   switch (b) {
     case '{':
-      ++p;
-      ++column;
+      take();
       expectMember = 1;
       AddNode(kStateObject);
       goto object;
     case ',':
-      ++p;
-      ++column;
+      take();
       sync();
       方括号(',');
       goto next;
     case ']':
-      ++p;
-      ++column;
+      take();
       sync();
       CloseArray();
       goto next;
@@ -589,8 +473,7 @@ array:  // 方括号
       goto out;
     default:
       if (strictMode && expectMember == 0) goto out;
-      ++p;
-      ++column;
+      take();
       AddNode(kStateValueStart);
       goto value;
   }
@@ -598,6 +481,38 @@ array:  // 方括号
 out:
   sync();
   return p;
+}
+
+// Runs of bytes that the active handler would treat one by one without changing state or raising
+// anything, where the fast lane stopped. They give exactly what the byte-by-byte path gives,
+// counters included.
+const uint8_t* JsonDocument::SkipPlainRun(const uint8_t* p, const uint8_t* const end) {
+  const uint8_t* run = p;
+  switch (stateStack.back()) {
+    case kStateObject:
+    case kStateArray:
+    case kStateColon:
+    case kStateValueStart:
+      // Whitespace between tokens: skipped by all four handlers.
+      for (; run < end && IsWhitespace(*run); ++run) Advance(*run, lineNumber, columnNumber);
+      bytePosition += static_cast<int32_t>(run - p);
+      return run;
+    case kStateString:
+      // Ordinary bytes of a string: appended; a run holds no line break.
+      while (run < end && IsPlainStringByte(*run)) ++run;
+      if (run != p) escapePending = 0;
+      break;
+    case kStateName:
+      while (run < end && IsPlainNameByte(*run, unquotedName == 1)) ++run;
+      break;
+    case kStateOther:
+      while (run < end && IsPlainValueByte(*run)) ++run;
+      break;
+    default:
+      break;
+  }
+  if (run != p) AppendRun(p, run);
+  return run;
 }
 
 // --- Helpers -----------------------------------------------------------------------------------
@@ -651,7 +566,7 @@ void JsonDocument::AddNode(int32_t state) {
     node.type = kObject;
     node.depth = currentDepth;
     ++currentDepth;
-    node.value = "{ 0 }";
+    SetCountText(node.value, false, 0);
     if (enclosing == kStateArray && currentDepth >= 1) {
       node.parentType = kArray;
       const int32_t count = ++CounterAt(arrayElementCounters, currentDepth);
@@ -673,10 +588,10 @@ void JsonDocument::CloseObject() {
   std::string& value = nodes[static_cast<size_t>(i) - 1].value;
   if (currentDepth >= 1 && objectMemberCounters.size() >= static_cast<size_t>(currentDepth)) {
     int32_t& count = objectMemberCounters[static_cast<size_t>(currentDepth) - 1];
-    SetCountText(value, '{', count, '}');
+    SetCountText(value, false, count);
     count = 0;
   } else {
-    value = "{ 0 }";
+    SetCountText(value, false, 0);
   }
   --currentDepth;
   Pop();
@@ -696,10 +611,10 @@ void JsonDocument::CloseArray() {
   const int32_t level = currentDepth + 1;
   if (level >= 1 && arrayElementCounters.size() >= static_cast<size_t>(level)) {
     int32_t& count = arrayElementCounters[static_cast<size_t>(level) - 1];
-    SetCountText(value, '[', count, ']');
+    SetCountText(value, true, count);
     count = 0;
   } else {
-    value = "[ 0 ]";
+    SetCountText(value, true, 0);
   }
   --currentDepth;
   Pop();
@@ -712,7 +627,7 @@ void JsonDocument::大括号(uint8_t b) {
   switch (b) {
     case '"':
       if (strictMode && expectMember == 0) {
-        RaiseError(11);
+        RaiseError(kParseMemberWithoutComma);
         return;
       }
       unquotedName = 0;
@@ -721,7 +636,7 @@ void JsonDocument::大括号(uint8_t b) {
     case '}':
     case ']':
       if (strictMode && b == ']') {
-        RaiseError(12);
+        RaiseError(kParseObjectClosedByBracket);
         return;
       }
       CloseObject();
@@ -732,7 +647,7 @@ void JsonDocument::大括号(uint8_t b) {
         return;
       }
       if (strictMode) {
-        RaiseError(13);
+        RaiseError(kParseCommaWithoutMember);
         return;
       }
       break;  // lax: a second comma starts an unquoted name like any other byte
@@ -745,7 +660,7 @@ void JsonDocument::大括号(uint8_t b) {
       break;
   }
   if (strictMode) {
-    RaiseError(14);
+    RaiseError(kParseBadMemberStart);
     return;
   }
   AddNode(kStateName);
@@ -767,7 +682,7 @@ void JsonDocument::对象名_获取(uint8_t b) {
   }
   if (b == '\t' || b == '\n' || b == '\r') {
     if (strictMode) {
-      RaiseError(21);
+      RaiseError(kParseControlInName);
       return;
     }
     if (b == '\t') tokenText.Append("\\t");
@@ -783,7 +698,7 @@ void JsonDocument::对象值_等待冒号(uint8_t b) {
   }
   if (IsWhitespace(b)) return;
   if (strictMode) {
-    RaiseError(31);
+    RaiseError(kParseColonExpected);
     return;
   }
   ReplaceTop(kStateValueStart);
@@ -818,7 +733,7 @@ void JsonDocument::方括号(uint8_t b) {
     case ']':
     case '}':
       if (strictMode && b == '}') {
-        RaiseError(41);
+        RaiseError(kParseArrayClosedByBrace);
         return;
       }
       CloseArray();
@@ -827,7 +742,7 @@ void JsonDocument::方括号(uint8_t b) {
       break;
   }
   if (strictMode && expectMember == 0) {
-    RaiseError(42);
+    RaiseError(kParseElementWithoutComma);
     return;
   }
   AddNode(kStateValueStart);
@@ -845,29 +760,39 @@ void JsonDocument::EndWithoutValue(JsonNode* node, uint8_t b) {
   if (b == '}') 大括号('}');
 }
 
+uint8_t JsonDocument::StartValue(uint8_t b, JsonNode* node) {
+  tokenText.Clear();
+  switch (b) {
+    case '{':
+    case '[': {
+      const bool array = b == '[';
+      expectMember = 1;
+      if (node) node->type = array ? kArray : kObject;
+      const uint8_t state = array ? kStateArray : kStateObject;
+      ReplaceTop(state);
+      ++currentDepth;
+      return state;
+    }
+    case '"':
+      if (node) node->type = kString;
+      ReplaceTop(kStateString);
+      return kStateString;
+    default:
+      tokenText.Append(static_cast<char>(b));
+      ReplaceTop(kStateOther);
+      return kStateOther;
+  }
+}
+
 void JsonDocument::对象值_准备获取(uint8_t b) {
   JsonNode* node = CurrentNode();
   switch (b) {
-    case '{':
-      expectMember = 1;
-      tokenText.Clear();
-      ReplaceTop(kStateObject);
-      if (node) node->type = kObject;
-      ++currentDepth;
-      return;
-    case '[':
-      expectMember = 1;
-      tokenText.Clear();
-      if (node) node->type = kArray;
-      ReplaceTop(kStateArray);
-      ++currentDepth;
-      return;
     case ',':
     case '}':
     case ']': {
       if (strictMode) {
         const char terminator = static_cast<char>(b);
-        RaiseError(51, std::string_view(&terminator, 1));
+        RaiseError(kParseValueMissing, std::string_view(&terminator, 1));
         return;
       }
       EndWithoutValue(node, b);
@@ -878,15 +803,8 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
     case '\r':
     case '\n':
       return;
-    case '"':
-      tokenText.Clear();
-      if (node) node->type = kString;
-      ReplaceTop(kStateString);
-      return;
     default:
-      tokenText.Clear();
-      tokenText.Append(static_cast<char>(b));
-      ReplaceTop(kStateOther);
+      StartValue(b, node);
       return;
   }
 }
@@ -919,13 +837,13 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
     type = WordType(token, false);
     if (type < 0) {
       if (node) node->type = kUndetermined;
-      RaiseError(61, token);
+      RaiseError(kParseUnknownWord, token);
       return;
     }
     value.assign(token);
   } else {
     value.assign(token);
-    LowerAsciiLetters(value);
+    platform::LowerAsciiGbk(value);
     type = WordType(value, true);  // an unrecognised word keeps its type (undetermined)
   }
   if (node && type >= 0) node->type = type;
@@ -936,7 +854,7 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
     if (b != expected) {
       if (strictMode) {
         const char terminator = static_cast<char>(b);
-        RaiseError(62, std::string_view(&terminator, 1));
+        RaiseError(kParseValueWrongCloser, std::string_view(&terminator, 1));
         return;
       }
       b = expected;  // lax: taken as the right closer
@@ -961,7 +879,7 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
   }
   if (b == '\t' || b == '\n' || b == '\r') {
     if (strictMode) {
-      RaiseError(71);
+      RaiseError(kParseControlInString);
       return;
     }
     if (b == '\t') tokenText.Append("\\t");
@@ -971,16 +889,11 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
   escapePending = b == '\\' ? 1 - escapePending : 0;
 }
 
-// A reduced value start that reports nothing; the parser itself does not use it.
+// A reduced value start that reports nothing; the parser itself does not use it. It gives no
+// type, and "[" begins an unquoted value.
 void JsonDocument::LaxValueStart(uint8_t b) {
   JsonNode* node = CurrentNode();
   switch (b) {
-    case '{':
-      expectMember = 1;
-      tokenText.Clear();
-      ReplaceTop(kStateObject);
-      ++currentDepth;
-      return;
     case ',':
     case '}':
     case ']':
@@ -992,14 +905,13 @@ void JsonDocument::LaxValueStart(uint8_t b) {
     case '\r':
     case '\n':
       return;
-    case '"':
+    case '[':  // no array here: the start of an unquoted value
       tokenText.Clear();
-      ReplaceTop(kStateString);
+      tokenText.Append('[');
+      ReplaceTop(kStateOther);
       return;
     default:
-      tokenText.Clear();
-      tokenText.Append(static_cast<char>(b));
-      ReplaceTop(kStateOther);
+      StartValue(b, nullptr);
       return;
   }
 }

@@ -6,6 +6,8 @@
 
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "json/node_text.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ std::string NormaliseForDetection(std::string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) {
+    if (platform::IsGbkLeadByte(byte) && i + 1 < text.size()) {
       if (!(byte == 0xA1 && static_cast<unsigned char>(text[i + 1]) == 0xA1)) {
         out.push_back(text[i]);
         out.push_back(text[i + 1]);
@@ -24,16 +26,12 @@ std::string NormaliseForDetection(std::string_view text) {
       ++i;
     } else if (byte == ' ') {
       continue;
-    } else if (byte >= 'A' && byte <= 'Z') {
-      out.push_back(static_cast<char>(byte - 'A' + 'a'));
     } else {
-      out.push_back(text[i]);
+      out.push_back(platform::LowerAscii(text[i]));
     }
   }
   return out;
 }
-
-std::string ElementName(int64_t position) { return "[" + std::to_string(position) + "]"; }
 
 }  // namespace
 
@@ -87,7 +85,7 @@ bool JsonDocument::SetName(std::string_view path, std::optional<int32_t> index,
   if (nodeIndex) *nodeIndex = e;
   if (e == 0) return false;
 
-  if (nodes[e - 1].parentType != 5) {
+  if (nodes[e - 1].parentType != kArray) {
     if (escapeFlags.has_value() && *escapeFlags == 0) {
       nodes[e - 1].name.assign(name);
     } else {
@@ -150,12 +148,12 @@ bool JsonDocument::SetName(std::string_view path, std::optional<int32_t> index,
   }
   std::rotate(at(e), at(blockEnd + 1), at(parentEnd + 1));
   RenumberElements(e, newStart - 1, childDepth, c);
-  nodes.insert(at(newStart), static_cast<size_t>(fillers), JsonNode{{}, "null", childDepth, kNull, 5});
+  nodes.insert(at(newStart), static_cast<size_t>(fillers), JsonNode{{}, "null", childDepth, kNull, kArray});
   for (int64_t j = 0; j < fillers; ++j)
     nodes[newStart - 1 + j].name = ElementName(childCount - 1 + j);
   const int32_t moved = newStart + static_cast<int32_t>(fillers);
   nodes[moved - 1].name = ElementName(n);
-  nodes[p - 1].value = "[ " + std::to_string(static_cast<int64_t>(n) + 1) + " ]";
+  SetCountText(nodes[p - 1].value, true, static_cast<int64_t>(n) + 1);
   if (nodeIndex) *nodeIndex = moved;
   return true;
 }

@@ -7,24 +7,6 @@
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// Writes \uXXXX for one UTF-16 unit at p; returns the position after it.
-char* WriteUnitEscape(char* p, char16_t unit) {
-  *p++ = '\\';
-  *p++ = 'u';
-  *p++ = kHexDigits[unit >> 12 & 0xF];
-  *p++ = kHexDigits[unit >> 8 & 0xF];
-  *p++ = kHexDigits[unit >> 4 & 0xF];
-  *p++ = kHexDigits[unit & 0xF];
-  return p;
-}
-
-bool IsGbkTrailByte(char c) {
-  const unsigned char b = static_cast<unsigned char>(c);
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
-}
-
 int HexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -50,7 +32,7 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
   for (size_t i = 0; i < n; ++i) {
     const unsigned char b = static_cast<unsigned char>(in[i]);
     if (platform::IsGbkLeadByte(b)) {
-      if (i + 1 >= n || !IsGbkTrailByte(in[i + 1])) {
+      if (i + 1 >= n || !platform::IsGbkTrailByte(static_cast<unsigned char>(in[i + 1]))) {
         // No character: alone, it would pair with the closing quote when the text is converted.
         *p++ = platform::kGbkDefaultChar;
         continue;
@@ -59,7 +41,7 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
       // written as \uXXXX: copied as bytes, its trail byte would read as an escape and hide the
       // closing quote, or be doubled by the table below.
       if (nonAsciiAsU || in[i + 1] == '\\') {
-        p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 2)));
+        p = platform::WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 2)));
       } else {
         *p++ = static_cast<char>(b);
         *p++ = in[i + 1];
@@ -69,7 +51,7 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
     }
     if (b >= 0x80) {
       // 0x80 (euro sign) and 0xFF are characters of one byte.
-      if (nonAsciiAsU) p = WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 1)));
+      if (nonAsciiAsU) p = platform::WriteUnitEscape(p, platform::GbkCharToUnit(in.substr(i, 1)));
       else *p++ = static_cast<char>(b);
       continue;
     }
@@ -87,7 +69,7 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
         break;
       default:
         // Standard parsers refuse raw control bytes in a string.
-        if (b < 0x20) p = WriteUnitEscape(p, b);
+        if (b < 0x20) p = platform::WriteUnitEscape(p, b);
         else *p++ = static_cast<char>(b);
         break;
     }
@@ -213,8 +195,7 @@ bool IsJsonBooleanWord(std::string_view text) {
   const auto sameWord = [text](std::string_view word) {
     if (text.size() != word.size()) return false;
     for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+      if (platform::LowerAscii(text[i]) != word[i]) return false;
     }
     return true;
   };

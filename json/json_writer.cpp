@@ -148,9 +148,6 @@ class CountingOutput {
 };
 
 constexpr std::string_view kLineBreak = "\r\n";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
 
 // Bytes a string body carries as they are, one at a time: printable ASCII but the quote and the
 // backslash (DEL included: JSON allows it).
@@ -296,8 +293,8 @@ size_t ValidPrefix(std::string_view body, bool name) {
 
 template <class Output>
 void PutUnitEscape(Output& text, char16_t unit) {
-  const char escape[6] = {'\\', 'u', kHexDigits[unit >> 12 & 0xF], kHexDigits[unit >> 8 & 0xF],
-                          kHexDigits[unit >> 4 & 0xF], kHexDigits[unit & 0xF]};
+  char escape[6];
+  platform::WriteUnitEscape(escape, unit);
   text.Put(std::string_view(escape, 6));
 }
 
@@ -335,7 +332,7 @@ void PutRepairedBody(Output& text, std::string_view body, bool name) {
       }
       ++i;
     } else if (platform::IsGbkLeadByte(b) && i + 1 < body.size() &&
-               IsTrailByte(static_cast<unsigned char>(body[i + 1]))) {
+               platform::IsGbkTrailByte(static_cast<unsigned char>(body[i + 1]))) {
       // Trail byte 0x5C: as bytes it would read as a backslash once the file is loaded.
       PutUnitEscape(text, platform::GbkCharToUnit(body.substr(i, 2)));
       i += 2;
@@ -411,7 +408,7 @@ int32_t WriteSubtree(const std::vector<JsonNode>& nodes, int32_t r, bool pretty,
       if (pretty) text.Put(kLineBreak);
     }
     if (pretty) text.PutTabs(indent);
-    if (node.parentType == 4) {
+    if (node.parentType == kObject) {
       text.Put('"');
       PutBody(text, node.name, true);
       text.Put(pretty ? std::string_view("\":\t") : std::string_view("\":"));

@@ -75,4 +75,38 @@ const uint16_t* GbkCodeTable();
 // True for a byte that starts a two-byte GBK character.
 inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
+// True for a byte that can follow a lead byte as its trail byte (0x40..0x7E, 0x80..0xFE).
+inline bool IsGbkTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+
+// ASCII A-Z lowered; every other byte as it is.
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// ASCII letters of a GBK text lowered in place; a lead byte keeps its trail byte as it is (a trail
+// byte may have a letter's code).
+inline void LowerAsciiGbk(std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsGbkLeadByte(static_cast<unsigned char>(text[i]))) ++i;
+    else text[i] = LowerAscii(text[i]);
+  }
+}
+
+inline std::string LoweredAsciiGbk(std::string_view text) {
+  std::string out(text);
+  LowerAsciiGbk(out);
+  return out;
+}
+
+// Writes the six bytes \uXXXX (upper-case hex) of one UTF-16 unit at p; returns the position
+// after them. The one form in which JSON texts and saved files keep a unit.
+inline char* WriteUnitEscape(char* p, char16_t unit) {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  *p++ = '\\';
+  *p++ = 'u';
+  *p++ = kHexDigits[unit >> 12 & 0xF];
+  *p++ = kHexDigits[unit >> 8 & 0xF];
+  *p++ = kHexDigits[unit >> 4 & 0xF];
+  *p++ = kHexDigits[unit & 0xF];
+  return p;
+}
+
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/strings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,10 +16,6 @@
 
 namespace platform {
 namespace {
-
-void SetError(std::string* error, const std::string& what) {
-  if (error) *error = what;
-}
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
@@ -100,14 +97,14 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (exists) *exists = errno == EEXIST;
-    SetError(error, path + ": " + ErrnoText(errno));
+    platform::SetError(error, path + ": " + ErrnoText(errno));
     return false;
   }
   int failure = 0;
   const bool ok = WriteFlushClose(fd, bytes, std::nullopt, &failure);
   if (!ok) {
     ::unlink(path.c_str());
-    SetError(error, path + ": " + ErrnoText(failure));
+    platform::SetError(error, path + ": " + ErrnoText(failure));
   }
   return ok;
 }
@@ -121,7 +118,7 @@ bool CreateFolders(const std::string& folder, std::string* error) {
   if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash), error))
     return false;
   if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-    SetError(error, path + ": cannot create the folder: " + ErrnoText(errno));
+    platform::SetError(error, path + ": cannot create the folder: " + ErrnoText(errno));
     return false;
   }
   return true;
@@ -206,14 +203,14 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
   if (exists && S_ISLNK(st.st_mode)) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) {
-      SetError(error, path + ": " + ErrnoText(errno));
+      platform::SetError(error, path + ": " + ErrnoText(errno));
       return false;
     }
     target = resolved;
     exists = ::stat(target.c_str(), &st) == 0;
   }
   if (exists && !S_ISREG(st.st_mode)) {
-    SetError(error, path + ": not a regular file");
+    platform::SetError(error, path + ": not a regular file");
     return false;
   }
 
@@ -226,7 +223,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
   IgnoreFileSizeSignal guard;
   int fd = ::mkstemps(temp.data(), 4);
   if (fd < 0) {
-    SetError(error, folder + ": cannot create a temporary file: " + ErrnoText(errno));
+    platform::SetError(error, folder + ": cannot create a temporary file: " + ErrnoText(errno));
     return false;
   }
   int failure = 0;
@@ -241,7 +238,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
   if (!ok) {
     ::unlink(temp.c_str());
     if (diskFull) *diskFull = failure == ENOSPC || failure == EDQUOT;
-    SetError(error, path + ": " + ErrnoText(failure));
+    platform::SetError(error, path + ": " + ErrnoText(failure));
     return false;
   }
   // Make the rename itself durable.

@@ -94,7 +94,7 @@ TEST_F(EquipmentTest, AnEditWritesTheSelectedSlotsItem) {
   EXPECT_TRUE(window.app.LastEditApplied());
   int32_t type = 0;
   EXPECT_EQ(window.app.document().GetValue(AffixValuePath(5, 0), {}, &type), "9");
-  EXPECT_EQ(type, 1);
+  EXPECT_EQ(type, kNumber);
   EXPECT_EQ(Value(AffixValuePath(0, 0)), "18");  // item 0 untouched
 
   window.SelectItem(0);
@@ -102,7 +102,7 @@ TEST_F(EquipmentTest, AnEditWritesTheSelectedSlotsItem) {
   EXPECT_EQ(Value(AffixValuePath(0, 1)), "12%");
   window.affixes.Edit(1, 1, "true");
   EXPECT_EQ(window.app.document().GetValue(AffixValuePath(0, 0), {}, &type), "true");
-  EXPECT_EQ(type, 3);
+  EXPECT_EQ(type, kBoolean);
 }
 
 TEST_F(EquipmentTest, EditsWithoutAnAffixChangeNothing) {

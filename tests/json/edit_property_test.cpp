@@ -154,7 +154,7 @@ TEST(EditProperty, RandomEditSequencesKeepTheTableValid) {
         const std::string& name = random.Pick(newNames);
         what << "SetName(" << k << ", \"" << name << "\")";
         const std::string moved = resolved ? Subtree(document, resolved) : std::string();
-        const bool element = resolved && document.Nodes()[resolved - 1].parentType == 5;
+        const bool element = resolved && document.Nodes()[resolved - 1].parentType == kArray;
         int32_t node = -1;
         const bool done = document.SetName(path, k, name, {}, &node);
         if (done && element) {

@@ -136,8 +136,8 @@ TEST(InsertDocument, ReplacesAScalarElementAndKeepsItsPlace) {
   EXPECT_EQ(node, 5);
   EXPECT_EQ(document.NodeCount(), 9);
   EXPECT_EQ(document.Nodes()[4], (JsonNode{"[2]", "{ 2 }", 3, kObject, 5}));
-  EXPECT_EQ(document.Nodes()[5], (JsonNode{"EffectId", "7", 4, kNumber, 4}));
-  EXPECT_EQ(document.Nodes()[6], (JsonNode{"Name", "x", 4, kString, 4}));
+  EXPECT_EQ(document.Nodes()[5], (JsonNode{"EffectId", "7", 4, kNumber, kObject}));
+  EXPECT_EQ(document.Nodes()[6], (JsonNode{"Name", "x", 4, kString, kObject}));
   EXPECT_EQ(Compact(document), R"({"l":[0,1,{"EffectId":7,"Name":"x"},3],"z":true})");
   EXPECT_EQ(document.GetValue("l"), "[ 4 ]");
   EXPECT_TRUE(TableIsValid(document));
@@ -153,7 +153,7 @@ TEST(InsertDocument, ShrinksWhenTheReplacedSubtreeIsLarger) {
 
 TEST(InsertDocument, KeepNameTakesTheFragmentsMemberName) {
   const JsonDocument named = Parse(R"("Fresh":{"v":[1]})", 1);
-  ASSERT_EQ(named.Nodes()[0].parentType, 4);
+  ASSERT_EQ(named.Nodes()[0].parentType, kObject);
   for (bool keep : {false, true}) {
     JsonDocument document = Parse(R"({"old":1,"other":2})");
     ASSERT_TRUE(document.InsertDocument("old", {}, named, keep));

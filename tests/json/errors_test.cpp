@@ -18,7 +18,7 @@ struct ErrorCase {
   std::string text;
   int strict;
   std::optional<int32_t> naming;
-  int32_t code;
+  ParseError code;
   int32_t position;
   int32_t line;
   int32_t column;
@@ -46,59 +46,59 @@ TEST_P(ParseErrors, ReportsCodePlaceAndMessage) {
 }
 
 const ErrorCase kErrorCases[] = {
-    {"TextAfterDocument", "{\"a\":1} x", 1, {}, 1, 9, 0, 9,
+    {"TextAfterDocument", "{\"a\":1} x", 1, {}, kParseTextAfterEnd, 9, 0, 9,
      "JSON代码已经完毕，所有对象括号已匹配完毕，若要重新解析请先初始化。\r\n调用方法:加入json字节集()"},
-    {"TextAfterDocumentLax", "{\"a\":1} x", 0, {}, 1, 9, 0, 9,
+    {"TextAfterDocumentLax", "{\"a\":1} x", 0, {}, kParseTextAfterEnd, 9, 0, 9,
      "JSON代码已经完毕，所有对象括号已匹配完毕，若要重新解析请先初始化。\r\n调用方法:加入json字节集()"},
-    {"BadStart", "xyz{\"a\":2}", 1, {}, 2, 1, 0, 1,
+    {"BadStart", "xyz{\"a\":2}", 1, {}, kParseBadStart, 1, 0, 1,
      "JSON代码起始文本应该以大括号“{”或者方括号“[”开头\r\n调用方法:加入json字节集()"},
-    {"BadStartNaming", " :", 1, 1, 2, 2, 0, 2,
+    {"BadStartNaming", " :", 1, 1, kParseBadStart, 2, 0, 2,
      "JSON代码起始文本应该以大括号“{”或者方括号“[”开头\r\n调用方法:加入json字节集()"},
-    {"MissingCommaBetweenMembers", "{\"a\":\"x\" \"b\":2}", 1, {}, 11, 10, 0, 10,
+    {"MissingCommaBetweenMembers", "{\"a\":\"x\" \"b\":2}", 1, {}, kParseMemberWithoutComma, 10, 0, 10,
      "对象间的成员需要以逗号“,”隔开。\r\n调用方法:大括号()"},
-    {"ObjectClosedByBracket", "{]", 1, {}, 12, 2, 0, 2,
+    {"ObjectClosedByBracket", "{]", 1, {}, kParseObjectClosedByBracket, 2, 0, 2,
      "对象结束符无法匹配，不应该为：],而应该为：}\r\n调用方法:大括号()"},
-    {"CommaWithoutMember", "{,}", 1, {}, 13, 2, 0, 2,
+    {"CommaWithoutMember", "{,}", 1, {}, kParseCommaWithoutMember, 2, 0, 2,
      "对象“{ }”内定义了成员但该成员没有给定名称,或者是多给了逗号“,”\r\n调用方法:大括号()"},
-    {"DoubleComma", "{\"a\":1,,}", 1, {}, 13, 8, 0, 8,
+    {"DoubleComma", "{\"a\":1,,}", 1, {}, kParseCommaWithoutMember, 8, 0, 8,
      "对象“{ }”内定义了成员但该成员没有给定名称,或者是多给了逗号“,”\r\n调用方法:大括号()"},
-    {"UnquotedName", "{x}", 1, {}, 14, 2, 0, 2,
+    {"UnquotedName", "{x}", 1, {}, kParseBadMemberStart, 2, 0, 2,
      "对象大括号内“{ }”后面仅仅可以出现空字符或者引号“\"”\r\n调用方法:大括号()"},
-    {"TabInName", "{\n\"a\t", 1, {}, 21, 5, 1, 3,
+    {"TabInName", "{\n\"a\t", 1, {}, kParseControlInName, 5, 1, 3,
      "成员名中不允许出现换行、回车、制表符(请用 \\r \\n \\t 代替)\r\n调用方法:对象名_获取()"},
-    {"ByteBeforeColon", "{\"a\"x}", 1, {}, 31, 5, 0, 5,
+    {"ByteBeforeColon", "{\"a\"x}", 1, {}, kParseColonExpected, 5, 0, 5,
      "成员名后只允许出现空白字符或者冒号\r\n调用方法:对象值_等待冒号()"},
-    {"QuoteInNameThenByte", "{\"a\\\"b\":1}", 1, {}, 31, 6, 0, 6,
+    {"QuoteInNameThenByte", "{\"a\\\"b\":1}", 1, {}, kParseColonExpected, 6, 0, 6,
      "成员名后只允许出现空白字符或者冒号\r\n调用方法:对象值_等待冒号()"},
-    {"ArrayClosedByBrace", "[}", 1, {}, 41, 2, 0, 2,
+    {"ArrayClosedByBrace", "[}", 1, {}, kParseArrayClosedByBrace, 2, 0, 2,
      "数组结束符无法匹配，不应该为：},而应该为：]\r\n调用方法:方括号()"},
-    {"MissingCommaBetweenElements", "[\"a\" \"b\"]", 1, {}, 42, 6, 0, 6,
+    {"MissingCommaBetweenElements", "[\"a\" \"b\"]", 1, {}, kParseElementWithoutComma, 6, 0, 6,
      "数组成员间缺少逗号分隔\r\n调用方法：方括号()"},
-    {"MemberWithoutValue", "{\"a\":}", 1, {}, 51, 6, 0, 6,
+    {"MemberWithoutValue", "{\"a\":}", 1, {}, kParseValueMissing, 6, 0, 6,
      "获取对象值时发现成员结束符“}”，不允许成员值全空(空类型请赋予“null”)\r\n调用方法：对象值_准备获取()"},
-    {"EmptyLastElement", "[1,]", 1, {}, 51, 4, 0, 4,
+    {"EmptyLastElement", "[1,]", 1, {}, kParseValueMissing, 4, 0, 4,
      "获取对象值时发现成员结束符“,”，不允许成员值全空(空类型请赋予“null”)\r\n调用方法：对象值_准备获取()"},
-    {"EmptyElement", "[1,,2]", 1, {}, 51, 4, 0, 4,
+    {"EmptyElement", "[1,,2]", 1, {}, kParseValueMissing, 4, 0, 4,
      "获取对象值时发现成员结束符“,”，不允许成员值全空(空类型请赋予“null”)\r\n调用方法：对象值_准备获取()"},
-    {"ValueSwallowsNextMember", "{\"a\":1 \"b\":2}", 1, {}, 61, 13, 0, 13,
+    {"ValueSwallowsNextMember", "{\"a\":1 \"b\":2}", 1, {}, kParseUnknownWord, 13, 0, 13,
      "成员值类型无法确定，可能缺少引号或者大小写错误，(注意：逻辑型\\空null类型只接受小写)，错误值：1\"b\":2\r\n调用方法:对象值_获取其他()"},
-    {"MixedCaseWord", "{\"a\":tRue}", 1, {}, 61, 10, 0, 10,
+    {"MixedCaseWord", "{\"a\":tRue}", 1, {}, kParseUnknownWord, 10, 0, 10,
      "成员值类型无法确定，可能缺少引号或者大小写错误，(注意：逻辑型\\空null类型只接受小写)，错误值：tRue\r\n调用方法:对象值_获取其他()"},
-    {"ExponentWithoutSign", "[1e5]", 1, {}, 61, 5, 0, 5,
+    {"ExponentWithoutSign", "[1e5]", 1, {}, kParseUnknownWord, 5, 0, 5,
      "成员值类型无法确定，可能缺少引号或者大小写错误，(注意：逻辑型\\空null类型只接受小写)，错误值：1e5\r\n调用方法:对象值_获取其他()"},
-    {"CrIsNotAColumn", "{\r\n\"a\":x}", 1, {}, 61, 9, 1, 6,
+    {"CrIsNotAColumn", "{\r\n\"a\":x}", 1, {}, kParseUnknownWord, 9, 1, 6,
      "成员值类型无法确定，可能缺少引号或者大小写错误，(注意：逻辑型\\空null类型只接受小写)，错误值：x\r\n调用方法:对象值_获取其他()"},
-    {"ArrayValueEndedByBrace", "[1}", 1, {}, 62, 3, 0, 3,
+    {"ArrayValueEndedByBrace", "[1}", 1, {}, kParseValueWrongCloser, 3, 0, 3,
      "数组结束符无法匹配，不应该为：},而应该为：]\r\n调用方法:对象值_获取其他()"},
-    {"ObjectValueEndedByBracket", "{\"a\":1]", 1, {}, 62, 7, 0, 7,
+    {"ObjectValueEndedByBracket", "{\"a\":1]", 1, {}, kParseValueWrongCloser, 7, 0, 7,
      "对象结束符无法匹配，不应该为：],而应该为：}\r\n调用方法:对象值_获取其他()"},
-    {"TabInString", "{\"a\":\"x\ty\"}", 1, {}, 71, 8, 0, 8,
+    {"TabInString", "{\"a\":\"x\ty\"}", 1, {}, kParseControlInString, 8, 0, 8,
      "文本中不允许包含回车、换行、制表符，应分别用\\r \\n \\t 代替\r\n调用方法：对象值_获取文本()"},
-    {"LineBreakInString", "[\"x\ny\"]", 1, {}, 71, 4, 1, 0,
+    {"LineBreakInString", "[\"x\ny\"]", 1, {}, kParseControlInString, 4, 1, 0,
      "文本中不允许包含回车、换行、制表符，应分别用\\r \\n \\t 代替\r\n调用方法：对象值_获取文本()"},
-    {"BraceAfterNamedMembers", "\"a\":1}", 1, 1, 81, 6, 0, 6,
+    {"BraceAfterNamedMembers", "\"a\":1}", 1, 1, kParseNothingToClose, 6, 0, 6,
      "JSON顶级节点命名模式下,对象匹配结束后不应该出现字符:“}”\r\n调用方法：取当前节点索引()"},
-    {"TwoByteCharactersCountTwoColumns", "{\"\xB5\xC8\":\n\"\xBC\xB6\" \"x\"}", 1, {}, 11, 13, 1, 6,
+    {"TwoByteCharactersCountTwoColumns", "{\"\xB5\xC8\":\n\"\xBC\xB6\" \"x\"}", 1, {}, kParseMemberWithoutComma, 13, 1, 6,
      "对象间的成员需要以逗号“,”隔开。\r\n调用方法:大括号()"},
 };
 
@@ -137,16 +137,16 @@ TEST(ParseErrorMessages, ExactGbkBytes) {
 
 TEST(ParseErrorStop, AnErrorIsStickyUntilClear) {
   JsonDocument document;
-  ASSERT_EQ(document.ParseText("{\n\"a\":tRue}", 1), 61);
+  ASSERT_EQ(document.ParseText("{\n\"a\":tRue}", 1), kParseUnknownWord);
   const std::vector<JsonNode> nodes = document.Nodes();
   std::string message;
   int32_t position = 0, line = 0, column = 0;
   document.GetLastError(&message, &position, &line, &column);
-  EXPECT_EQ(document.AddJsonText(",\"b\":2}\n"), 61);
-  EXPECT_EQ(document.加入json字节集("\"c\"", 0), 61);
+  EXPECT_EQ(document.AddJsonText(",\"b\":2}\n"), kParseUnknownWord);
+  EXPECT_EQ(document.加入json字节集("\"c\"", 0), kParseUnknownWord);
   std::string message2;
   int32_t position2 = 0, line2 = 0, column2 = 0;
-  EXPECT_EQ(document.GetLastError(&message2, &position2, &line2, &column2), 61);
+  EXPECT_EQ(document.GetLastError(&message2, &position2, &line2, &column2), kParseUnknownWord);
   EXPECT_EQ(message2, message);
   EXPECT_EQ(position2, position);
   EXPECT_EQ(line2, line);
@@ -158,7 +158,7 @@ TEST(ParseErrorStop, AnErrorIsStickyUntilClear) {
 
 TEST(ParseErrorStop, NodesBeforeTheErrorStay) {
   JsonDocument document;
-  ASSERT_EQ(document.ParseText("{\"a\":1,\"b\":[true,\"x\" 3]}", 1), 42);
+  ASSERT_EQ(document.ParseText("{\"a\":1,\"b\":[true,\"x\" 3]}", 1), kParseElementWithoutComma);
   ASSERT_GE(document.NodeCount(), 4);
   EXPECT_EQ(document.Nodes()[1].name, "a");
   EXPECT_EQ(document.Nodes()[2].name, "b");
@@ -179,7 +179,7 @@ TEST(ParseErrors, LaxModeIgnoresABraceAfterNamedMembers) {
 TEST(ParseErrors, ReusedDocumentInNamingMode) {
   JsonDocument document;
   document.ParseText("{a:1}");
-  EXPECT_EQ(document.ParseText("\"x:y\":1}", 1, 1), 81);
+  EXPECT_EQ(document.ParseText("\"x:y\":1}", 1, 1), kParseNothingToClose);
   EXPECT_EQ(TableText(document), "x:y|1|1|1|4\n");
   document.ParseText("{a:1}");
   EXPECT_EQ(document.ParseText("\"b\":1}", 0, 1), 0);
@@ -194,7 +194,7 @@ TEST(CurrentNodeCheck, ExchangedTableIsReported) {
   std::vector<JsonNode> held;
   EXPECT_EQ(document.取全部节点_交换变量(held), 3);
   EXPECT_EQ(document.NodeCount(), 0);
-  EXPECT_EQ(document.AddJsonText("]"), 82);
+  EXPECT_EQ(document.AddJsonText("]"), kParseIndexBeyondTable);
   std::string message;
   int32_t position = 0;
   document.GetLastError(&message, &position);

@@ -131,7 +131,7 @@ TEST(GetValue, NotFoundLeavesTheTypeAndReportsNodeZero) {
   EXPECT_EQ(node, 0);
   EXPECT_EQ(document.GetNode("Stats.Gold", {}, &node), JsonNode{});
   EXPECT_EQ(node, 0);
-  EXPECT_EQ(document.GetNode("Stats.Level"), (JsonNode{"Level", "12", 3, kString, 4}));
+  EXPECT_EQ(document.GetNode("Stats.Level"), (JsonNode{"Level", "12", 3, kString, kObject}));
 }
 
 TEST(Counting, ChildrenAndDescendants) {
@@ -216,7 +216,7 @@ TEST(SubtreeRecords, CopiesAndSwaps) {
   EXPECT_EQ(document.GetSubtreeNodes("InventoryEquipped[0]", {}, out), 5);
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out.front().name, "[0]");
-  EXPECT_EQ(out.back(), (JsonNode{"EffectId", "5", 7, kNumber, 4}));
+  EXPECT_EQ(out.back(), (JsonNode{"EffectId", "5", 7, kNumber, kObject}));
   EXPECT_EQ(document.GetSubtreeNodes("InventoryEquipped[0]", {}, out, false), 4);
   EXPECT_EQ(out.front().name, "MagicEffects");
   EXPECT_EQ(document.GetSubtreeNodes("Stats.Level", {}, out, false), 0);
@@ -228,11 +228,11 @@ TEST(SubtreeRecords, CopiesAndSwaps) {
 
   // Swapping lends the records out and keeps the depths, so the table stays a tree.
   const std::vector<JsonNode> before = document.Nodes();
-  std::vector<JsonNode> borrowed(7, JsonNode{"mine", "v", 0, kNumber, 5});
+  std::vector<JsonNode> borrowed(7, JsonNode{"mine", "v", 0, kNumber, kArray});
   EXPECT_EQ(document.SwapSubtreeNodes("InventoryEquipped", {}, borrowed), 6);
   ASSERT_EQ(borrowed.size(), 7u);
   EXPECT_EQ(borrowed[0].name, "InventoryEquipped");
-  EXPECT_EQ(borrowed[6], (JsonNode{"mine", "v", 0, kNumber, 5}));  // beyond f: untouched
+  EXPECT_EQ(borrowed[6], (JsonNode{"mine", "v", 0, kNumber, kArray}));  // beyond f: untouched
   EXPECT_EQ(document.NodeCount(), 16);
   for (int32_t k = 1; k <= 16; ++k) EXPECT_EQ(document.Nodes()[k - 1].depth, before[k - 1].depth);
   EXPECT_EQ(document.Nodes()[3].name, "mine");

@@ -89,7 +89,7 @@ TEST(JsonDocumentModel, CopyKeepsTheError) {
   EXPECT_EQ(copy.GetLastError(&b, &pb), source.GetLastError(&a, &pa));
   EXPECT_EQ(a, b);
   EXPECT_EQ(pa, pb);
-  EXPECT_EQ(copy.AddJsonText("}"), 14);  // the copy is failed as well
+  EXPECT_EQ(copy.AddJsonText("}"), kParseBadMemberStart);  // the copy is failed as well
 }
 
 TEST(JsonDocumentModel, MoveLeavesTheSourceEmpty) {
@@ -98,7 +98,7 @@ TEST(JsonDocumentModel, MoveLeavesTheSourceEmpty) {
   const std::vector<JsonNode> nodes = source.Nodes();
   JsonDocument moved(std::move(source));
   EXPECT_EQ(moved.Nodes(), nodes);
-  EXPECT_EQ(moved.GetLastError(), 14);
+  EXPECT_EQ(moved.GetLastError(), kParseBadMemberStart);
   EXPECT_EQ(source.NodeCount(), 0);  // NOLINT(bugprone-use-after-move): defined as empty
   EXPECT_EQ(source.GetLastError(), 0);
   EXPECT_EQ(source.AddJsonText("[1]"), 0);

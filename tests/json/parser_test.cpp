@@ -68,7 +68,7 @@ const TableCase kTableCases[] = {
     {"NameEndsAtFirstQuote", R"({"a\"b":1})", 1, {}, false,
      "||1|4|0\n"  // a member without a value cannot be closed
      "a\\||2|0|4\n",
-     31, false},
+     kParseColonExpected, false},
     {"StrictTrailingCommaInObject", R"({"a":1,})", 1, {}, false,
      "|{ 1 }|1|4|0\n"
      "a|1|2|1|4\n",
@@ -81,12 +81,12 @@ const TableCase kTableCases[] = {
      "||1|5|0\n"
      "[0]|1|2|1|5\n"
      "[1]||2|0|5\n",
-     51, false},
+     kParseValueMissing, false},
     {"StrictEmptyElement", "[1,,2]", 1, {}, false,
      "||1|5|0\n"
      "[0]|1|2|1|5\n"
      "[1]||2|0|5\n",
-     51, false},
+     kParseValueMissing, false},
     {"LaxTrailingCommaInArray", "[1,]", 0, {}, false,
      "|[ 2 ]|1|5|0\n"
      "[0]|1|2|1|5\n"
@@ -106,7 +106,7 @@ const TableCase kTableCases[] = {
     {"StringElementsNeedAComma", R"(["a" "b"])", 1, {}, false,
      "|[ 1 ]|1|5|0\n"
      "[0]|a|2|2|5\n",
-     42, true},
+     kParseElementWithoutComma, true},
     {"SpaceDroppedInsideUnquotedValue", "[1 2]", 1, {}, false,
      "|[ 1 ]|1|5|0\n"
      "[0]|12|2|1|5\n",
@@ -118,7 +118,7 @@ const TableCase kTableCases[] = {
     {"StrictUpperCaseWord", "[TRUE]", 1, {}, false,
      "|[ 1 ]|1|5|0\n"
      "[0]|true|2|3|5\n",  // closed after the error with strict checking off
-     61, true},
+     kParseUnknownWord, true},
     {"LaxWordsInAnyCase", "[TRUE,Null,fALSE,Abc]", 0, {}, false,
      "|[ 4 ]|1|5|0\n"
      "[0]|true|2|3|5\n"
@@ -166,7 +166,7 @@ const TableCase kTableCases[] = {
     {"LaxTextAfterDocument", R"({"a":1} x)", 0, {}, false,
      "|{ 1 }|1|4|0\n"
      "a|1|2|1|4\n",
-     1, true},
+     kParseTextAfterEnd, true},
     {"NamingMode", R"("a":{"b":2},"c":3)", 1, 1, true,
      "a|{ 1 }|1|4|4\n"
      "b|2|2|1|4\n"
@@ -251,7 +251,7 @@ TEST(Parser, LaxValueStart) {
       {'"', "x\"}", 0, "|{ 1 }|1|4|0\na|x|2|0|4\n"},
       {',', "\"b\":1}", 0, "|{ 2 }|1|4|0\na||2|6|4\nb|1|2|1|4\n"},
       {'}', "", 0, "|{ 1 }|1|4|0\na||2|6|4\n"},
-      {'[', "1}", 61, "|{ 1 }|1|4|0\na|[1|2|0|4\n"},
+      {'[', "1}", kParseUnknownWord, "|{ 1 }|1|4|0\na|[1|2|0|4\n"},
       {' ', "2}", 0, "|{ 1 }|1|4|0\na|2|2|1|4\n"},
   };
   for (const Case& c : cases) {
@@ -447,7 +447,13 @@ TEST(ParserDepth, DeepObjectsCloseAndCount) {
 }
 
 TEST(ParserFuzz, ArbitraryBytesNeverBreakTheParser) {
-  const std::set<int32_t> codes = {0, 1, 2, 11, 12, 13, 14, 21, 31, 41, 42, 51, 61, 62, 71, 81, 82};
+  const std::set<int32_t> codes = {
+      kParseOk,                  kParseTextAfterEnd,      kParseBadStart,
+      kParseMemberWithoutComma,  kParseObjectClosedByBracket, kParseCommaWithoutMember,
+      kParseBadMemberStart,      kParseControlInName,     kParseColonExpected,
+      kParseArrayClosedByBrace,  kParseElementWithoutComma, kParseValueMissing,
+      kParseUnknownWord,         kParseValueWrongCloser,  kParseControlInString,
+      kParseNothingToClose,      kParseIndexBeyondTable};
   std::mt19937 random(20240601);
   // Mostly JSON punctuation, so that the parser gets deep into its states.
   const std::string alphabet = "{}[]{}[],,::\"\"\"\\ \t\r\nab1-e+.tnul\xB5\xC8";

@@ -179,7 +179,7 @@ TEST(ToJsonText, DeepNestingUsesNoCallStack) {
   std::vector<JsonNode> table;
   table.reserve(kDepth);
   table.push_back(JsonNode{"", "[ 1 ]", 1, kArray, 0});
-  for (int32_t d = 2; d <= kDepth; ++d) table.push_back(JsonNode{"[0]", "[ 1 ]", d, kArray, 5});
+  for (int32_t d = 2; d <= kDepth; ++d) table.push_back(JsonNode{"[0]", "[ 1 ]", d, kArray, kArray});
   table.back().value = "[ 0 ]";
   JsonDocument document;
   document.取全部节点_交换变量(table);

@@ -1,0 +1,111 @@
+// The parser's fast lane and its run skipping are shortcuts through the state handlers: switched
+// off, every byte goes through its handler. Over the shared corpus and the demo saves both ways
+// give the same table, error, position, line, column and completeness, fed whole and in pieces,
+// before and after FinishParse, and the same saved text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/text_encoding.h"
+#include "json/json_document.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  std::vector<JsonNode> nodes;
+  int32_t code = 0;
+  std::string message;
+  int32_t position = 0, line = 0, column = 0;
+  bool complete = false;
+  std::string compact, pretty;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome OutcomeOf(const JsonDocument& document) {
+  Outcome o;
+  o.nodes = document.Nodes();
+  o.code = document.GetLastError(&o.message, &o.position, &o.line, &o.column);
+  o.complete = document.IsParseComplete();
+  document.ToJsonText({}, 1, o.compact, false);
+  // Pretty text grows with depth times nodes: deep documents are compared compactly only.
+  int32_t deepest = 0;
+  for (const JsonNode& n : o.nodes) deepest = std::max(deepest, n.depth);
+  if (deepest <= 64) document.ToJsonText({}, 1, o.pretty, true);
+  return o;
+}
+
+std::string Describe(const Outcome& o) {
+  return "code " + std::to_string(o.code) + " at " + std::to_string(o.position) + " line " +
+         std::to_string(o.line) + " column " + std::to_string(o.column) + " complete " +
+         std::to_string(o.complete) + " nodes " + std::to_string(o.nodes.size());
+}
+
+// The outcomes of a parse fed in pieces of `piece` bytes (0: whole), before and after FinishParse.
+std::pair<Outcome, Outcome> Parse(const std::string& text, bool fastLane, int strict,
+                                  std::optional<int32_t> naming, size_t piece) {
+  JsonDocument document;
+  document.SetFastLaneForTesting(fastLane);
+  const size_t first = piece == 0 ? text.size() : std::min(piece, text.size());
+  document.ParseBytes(std::string_view(text).substr(0, first), strict, naming);
+  for (size_t from = first; from < text.size(); from += piece)
+    document.加入json字节集(std::string_view(text).substr(from, piece), std::nullopt, naming);
+  const Outcome before = OutcomeOf(document);
+  document.FinishParse();
+  return {before, OutcomeOf(document)};
+}
+
+std::vector<fs::path> Files() {
+  std::vector<fs::path> files;
+  std::error_code error;
+  const fs::path suite = fs::path(FENDRA_CORPUS_DIR) / "JSONTestSuite";
+  for (const char* folder : {"test_parsing", "test_transform"})
+    for (const auto& entry : fs::directory_iterator(suite / folder, error)) files.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(fs::path(FENDRA_SOURCE_DIR) / "demo" / "characters", error))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(FastLane, GivesWhatTheHandlersGiveOnTheCorpusAndTheDemoSaves) {
+  const std::vector<fs::path> files = Files();
+  if (files.size() < 100) GTEST_SKIP() << "the shared corpus is not at " << FENDRA_CORPUS_DIR;
+  for (const fs::path& file : files) {
+    const std::string raw = ReadBytes(file);
+    // As written, and as the editor loads a save: converted to GBK first.
+    for (const std::string& text : {raw, Utf8ToAnsi(raw)}) {
+      for (int strict : {0, 1}) {
+        for (std::optional<int32_t> naming : {std::optional<int32_t>(), std::optional<int32_t>(1)}) {
+          // Whole, byte by byte, and pieces that cut tokens at odd places.
+          for (size_t piece : {size_t{0}, size_t{1}, size_t{7}}) {
+            if (piece == 1 && text.size() > 20000) continue;  // the few huge files: whole and long pieces
+            const auto fast = Parse(text, true, strict, naming, piece);
+            const auto handlers = Parse(text, false, strict, naming, piece);
+            EXPECT_TRUE(fast.first == handlers.first)
+                << file.filename() << " strict " << strict << " naming " << naming.value_or(0)
+                << " piece " << piece << ": fast lane " << Describe(fast.first) << ", handlers "
+                << Describe(handlers.first);
+            EXPECT_TRUE(fast.second == handlers.second)
+                << "after FinishParse: " << file.filename() << " strict " << strict << " naming "
+                << naming.value_or(0) << " piece " << piece;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
