@@ -11,10 +11,7 @@ build="${1:-}"
 if [ -z "$build" ]; then
   bash scripts/install-deps.sh windows
   cmake --preset windows-release >/dev/null
-  cmake --build --preset windows-release -j "$(nproc)" --target fendra-cli
-  if cmake --build --preset windows-release --target help 2>/dev/null | grep -q 'fendra-editor'; then
-    cmake --build --preset windows-release -j "$(nproc)" --target fendra-editor
-  fi
+  cmake --build --preset windows-release -j "$(nproc)" --target fendra-editor fendra-cli
   build=build/windows-release
 fi
 version=$(sed -n 's/^project(fendra VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -22,9 +19,7 @@ name="fendra-editor-${version}-windows-x64"
 stage="dist/$name"
 rm -rf "$stage" "dist/$name.zip"
 mkdir -p "$stage/demo-characters"
-for program in fendra-editor fendra-cli; do
-  if [ -f "$build/bin/$program.exe" ]; then cp "$build/bin/$program.exe" "$stage/"; fi
-done
+cp "$build/bin/fendra-editor.exe" "$build/bin/fendra-cli.exe" "$stage/"
 cp demo/data.ini demo/data_.ini "$stage/"
 cp demo/characters/*.json "$stage/demo-characters/"
 # Windows text: CR LF line ends.

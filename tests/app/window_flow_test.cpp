@@ -47,7 +47,7 @@ class WindowFlowTest : public ::testing::Test {
   void TearDown() override { ResetBackupsOfThisRun(); }
   std::string Title() { return Utf8(window.memoryWindow().Title()); }
   std::string Status() { return Utf8(window.Control<ui::MemoryLabel>(control::kStatusLine).Text()); }
-  std::string HeroFile() const { return setup.saves + "/Hero.json"; }
+  std::string HeroFile() const { return platform::JoinPath(setup.saves, "Hero.json"); }
 
   Installation setup;
   MainWindow window{setup.Paths()};
@@ -239,7 +239,8 @@ TEST(WindowNotice, NoCharactersSaysWhereItLookedAndAChosenFolderIsRemembered) {
   EXPECT_TRUE(notice.visible);
   EXPECT_TRUE(choose.visible);
   EXPECT_NE(Utf8(notice.Text()).find(setup.saves), std::string::npos) << Utf8(notice.Text());
-  EXPECT_NE(Utf8(notice.Text()).find("Saved Games/fendra/savegames/characters"), std::string::npos);
+  EXPECT_NE(Utf8(notice.Text()).find(platform::NativeSeparators("Saved Games/fendra/savegames/characters")),
+            std::string::npos);
 
   window.dialogs().chooseFolder = [&](const std::string&) { return setup.root / "elsewhere"; };
   choose.Click();

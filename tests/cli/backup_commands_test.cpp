@@ -2,7 +2,6 @@
 // backup put back (and the file it replaces kept), and the values that differ.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -142,7 +141,7 @@ TEST_F(BackupCommands, RestoreOfNoSuchBackupOrOverAReadOnlySaveChangesNothing) {
   }
 
   // A read-only save is not replaced, and no backup is made for it, with --force as without.
-  ::chmod((saves / "Hero.json").c_str(), 0444);
+  MakeReadOnly(saves / "Hero.json");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"restore", "Hero", "20240301-120000-01"},
         std::vector<std::string>{"restore", "Hero", "20240301-120000-01", "--force"}}) {

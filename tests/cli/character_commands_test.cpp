@@ -53,7 +53,7 @@ class CharacterCommands : public CharacterFolder {
   void SetUp() override {
     CharacterFolder::SetUp();
     WriteFile(saves / "Hero.json", kHero);
-    WriteFile(saves / "勇者.json", R"({"Stats":{"Level":"七"}})");
+    WriteFile(saves / testsupport::U8("勇者.json"), R"({"Stats":{"Level":"七"}})");
     WriteFile(data / "data.ini",
               Ini({"[Affix_Fire]", "name=火焰伤害", "EffectId=Affix_Fire", "EffectName=FireDamage",
                    "parama1=Element", "parama1_value=\"Fire\"", "semantic=Amount", "[Bare]"
@@ -96,7 +96,7 @@ TEST_F(CharacterCommands, SetWritesTheEditedCharacterAndKeepsABackup) {
 
   // A string stays a string; Chinese text arrives as the same characters in UTF-8.
   EXPECT_EQ(Run({"set", "勇者", "Stats.Level", "八"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(saves / "勇者.json"),
+  EXPECT_EQ(ReadFile(saves / testsupport::U8("勇者.json")),
             Pretty({{0, "{"}, {1, "\"Stats\":\t"}, {1, "{"}, {2, "\"Level\":\t\"八\""}, {1, "}"}, {0, "}"}}));
 }
 

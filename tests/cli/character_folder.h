@@ -3,8 +3,6 @@
 // fendra-cli's character commands, and the files in them.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 
 #include "platform/codepage.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/test_paths.h"
 
 namespace cli_test {
 
@@ -58,21 +57,34 @@ inline std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
+// Takes the write permission away: mode 0444 on POSIX, FILE_ATTRIBUTE_READONLY on Windows.
+inline void MakeReadOnly(const fs::path& file) {
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
+
 class CharacterFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fendra-chars-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
+    const std::string folder = testsupport::MakeTempFolder("fendra-chars");
+    ASSERT_FALSE(folder.empty());
+    root = testsupport::U8(folder);
     saves = root / "saves";
     data = root / "data";
     fs::create_directories(saves);
     fs::create_directories(data);
   }
-  void TearDown() override { fs::remove_all(root); }
+  void TearDown() override {
+    // Windows deletes no read-only file: the write permission comes back first.
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+  }
 
   // The command with --saves and --data after it.
   CliResult Run(std::vector<std::string> args) const {
-    args.insert(args.end(), {"--saves", saves.string(), "--data", data.string()});
+    args.insert(args.end(), {"--saves", testsupport::Utf8(saves), "--data", testsupport::Utf8(data)});
     return RunCli(args);
   }
   // The file names in the backup folder, sorted (oldest first: the names sort by time).
@@ -80,14 +92,14 @@ class CharacterFolder : public ::testing::Test {
     std::vector<std::string> names;
     if (!fs::exists(saves / "editor-backups")) return names;
     for (const auto& entry : fs::directory_iterator(saves / "editor-backups"))
-      names.push_back(entry.path().filename().string());
+      names.push_back(testsupport::Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
   // Every entry of the character folder, the backup folder included, sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(saves)) names.push_back(testsupport::Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }

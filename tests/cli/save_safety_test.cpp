@@ -3,7 +3,6 @@
 // value; text GBK cannot hold; where the top level's options may stand.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -149,7 +148,7 @@ TEST_F(SaveSafety, ForceWritesALaxValueSoThatItLoadsAgain) {
 }
 
 TEST_F(SaveSafety, AReadOnlySaveIsNeverWritten) {
-  ::chmod(hero.c_str(), 0444);
+  MakeReadOnly(hero);
   const std::vector<std::vector<std::string>> commands = {
       {"set", "Hero", "Stats.Level", "5"},
       {"set", "Hero", "Stats.Level", "5", "--force"},

@@ -2,7 +2,8 @@
 # The packages as users get them:
 #   the Debian package (from the given Linux build folder): its control fields and its files;
 #   the Windows zip (scripts/package-windows.sh, from the given Windows build folder): its files,
-#   its size, and fendra-cli.exe run from the unpacked folder under Wine.
+#   its size, the DLLs its programs import (system ones only), and fendra-cli.exe run from the
+#   unpacked folder under Wine.
 #   tests/packaging/check_packages.sh LINUX_BUILD_FOLDER WINDOWS_BUILD_FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -30,14 +31,19 @@ listing=$(unzip -l "$zip")
 echo "$zip: $(stat -c %s "$zip") bytes"
 echo "$listing"
 name=$(basename "$zip" .zip)
-files=(fendra-cli.exe data.ini data_.ini README.txt demo-characters/Aria.json)
-[ -f "$windows_build/bin/fendra-editor.exe" ] && files+=(fendra-editor.exe)
-for file in "${files[@]}"; do
+for file in fendra-editor.exe fendra-cli.exe data.ini data_.ini README.txt demo-characters/Aria.json; do
   expect "$file in the zip" "$listing" " $name/$file$"
 done
+# The programs need nothing beside them: no DLL in the zip, and only system DLLs imported.
+if grep -qi '\.dll$' <<<"$listing"; then echo "MISSING: a zip without DLLs"; failed=$((failed + 1)); fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
+for program in fendra-editor.exe fendra-cli.exe; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$work/$name/$program" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z')
+  unexpected=$(grep -vxE 'ADVAPI32.DLL|COMCTL32.DLL|GDI32.DLL|KERNEL32.DLL|MSVCRT.DLL|OLE32.DLL|SHELL32.DLL|USER32.DLL|VERSION.DLL' <<<"$imports" || true)
+  expect "$program imports only system DLLs${unexpected:+ (not: $unexpected)}" "${unexpected:-none}" '^none$'
+done
 export HOME="${WINE_HOME:-$PWD/build/windows/wine-home}"
 export WINEPREFIX="${WINEPREFIX:-$HOME/prefix}"
 export WINEDEBUG=-all

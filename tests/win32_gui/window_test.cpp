@@ -1,0 +1,539 @@
+// The Windows window, driven through its real Win32 controls under Wine (an X display from the
+// test run's session): the controls are clicked and typed into by the messages the system would
+// send them, and what they show is read back from them, not from the application.
+//
+// With FENDRA_SCREENSHOT set, WindowsWindow.Screenshot saves the window there as a BMP
+// (scripts/screenshot-windows.sh makes the README's picture from it).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor_application.h"
+#include "app/main_window.h"
+#include "app/texts.h"
+#include "app/window_layouts.h"
+#include "platform/win32/win32_controls.h"
+#include "platform/win32/win32_toolkit.h"
+#include "platform/win32_text.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::win32::Win32ControlBase;
+using platform::win32::Win32Grid;
+using platform::win32::Win32Toolkit;
+using platform::win32::WindowText;
+
+constexpr const wchar_t* kTestSettings = L"Software\\Fendra\\EditorTests";
+
+// Pumps this thread's messages until `done` holds; false after five seconds without it.
+bool WaitFor(const std::function<bool()>& done) {
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  MSG msg;
+  for (;;) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (done()) return true;
+    if (GetTickCount64() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+HWND Handle(ui::Control* control) {
+  auto* base = dynamic_cast<Win32ControlBase*>(control);
+  return base ? base->hwnd() : nullptr;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::wstring ListText(HWND list, int index) {
+  std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+std::wstring CellText(HWND grid, int item, int column) {
+  wchar_t text[256] = {};
+  ListView_GetItemText(grid, item, column, text, 256);
+  return text;
+}
+
+// A left click at a point of a window's client area, as the mouse gives it.
+void Click(HWND hwnd, POINT at) {
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, where);
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// Clicks item `index` of a list box.
+void ClickListItem(HWND list, int index) {
+  RECT item{};
+  SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+  Click(list, Centre(item));
+}
+
+void ClickTab(HWND tabs, int page) {
+  RECT item{};
+  TabCtrl_GetItemRect(tabs, page, &item);
+  Click(tabs, Centre(item));
+}
+
+// Answers the next dialog box this thread opens (a message box or a question: class #32770) by
+// clicking its button captioned `button`, from a timer, since the dialog runs its own message
+// loop; what the dialog showed (title, then every child's text) is kept.
+class DialogAnswer {
+ public:
+  explicit DialogAnswer(std::wstring button) : button_(std::move(button)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, Tick);
+  }
+  ~DialogAnswer() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  DialogAnswer(const DialogAnswer&) = delete;
+  DialogAnswer& operator=(const DialogAnswer&) = delete;
+  // Title, then the texts of the dialog's controls; empty while no dialog was answered.
+  const std::vector<std::wstring>& Seen() const { return seen_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    DialogAnswer* self = current_;
+    if (!self || !self->seen_.empty()) return;
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM found) -> BOOL {
+          wchar_t name[16] = {};
+          GetClassNameW(hwnd, name, 16);
+          if (wcscmp(name, L"#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+          *reinterpret_cast<HWND*>(found) = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    std::vector<HWND> children;
+    EnumChildWindows(
+        dialog,
+        [](HWND hwnd, LPARAM list) -> BOOL {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    self->seen_.push_back(WindowText(dialog));
+    HWND target = nullptr;
+    for (HWND child : children) {
+      self->seen_.push_back(WindowText(child));
+      if (WindowText(child) == self->button_) target = child;
+    }
+    // Without such a button the dialog is closed as Esc would close it, and the test fails.
+    if (target) PostMessageW(target, BM_CLICK, 0, 0);
+    else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  }
+
+  static inline DialogAnswer* current_ = nullptr;
+  std::wstring button_;
+  std::vector<std::wstring> seen_;
+  UINT_PTR timer_ = 0;
+};
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The main window with the demo characters in a folder of their own, in Simplified Chinese.
+class WindowsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path demo = testsupport::U8(FENDRA_SOURCE_DIR "/demo");
+    if (!fs::exists(demo / "data.ini")) GTEST_SKIP() << "demo files missing";
+    const std::string root = testsupport::MakeTempFolder("fendra-win32");
+    ASSERT_FALSE(root.empty());
+    root_ = testsupport::U8(root);
+    fs::create_directories(root_ / "characters");
+    for (const auto& entry : fs::directory_iterator(demo / "characters"))
+      fs::copy_file(entry.path(), root_ / "characters" / entry.path().filename());
+
+    AppPaths paths;
+    paths.programFolder = root;
+    paths.dataFolder = testsupport::Utf8(demo);
+    paths.characterFolder = testsupport::Utf8(root_ / "characters");
+    paths.homeFolder = root;
+    paths.language = Language::kSimplifiedChinese;
+    paths.reviewBeforeSaving = false;
+    toolkit_ = std::make_unique<Win32Toolkit>(false, kTestSettings);
+    app_ = std::make_unique<EditorApplication>(paths, toolkit_->dialogs(), toolkit_->settings());
+    window_ = std::make_unique<MainWindow>(*app_, *toolkit_);
+    ASSERT_TRUE(window_->window().Exists()) << "no window: is DISPLAY set?";
+    window_->Start();
+    main_ = static_cast<platform::win32::Win32Window&>(window_->window()).hwnd();
+    const MainWindowControls& c = window_->controls();
+    characters_ = Handle(c.characterList);
+    tabs_ = Handle(c.tabs);
+    stats_ = Handle(c.statsGrid);
+    slots_ = Handle(c.slotList);
+    affixes_ = Handle(c.affixGrid);
+    ASSERT_TRUE(characters_ && tabs_ && stats_ && slots_ && affixes_);
+    ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(main_) != FALSE; }));
+  }
+
+  void TearDown() override {
+    window_.reset();
+    app_.reset();
+    toolkit_.reset();
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+  }
+
+  fs::path CharacterFile(const std::string& name) const { return root_ / "characters" / testsupport::U8(name + ".json"); }
+
+  // Clicks the character named `name` in the list; the stats grid fills.
+  void ChooseCharacter(const std::wstring& name) {
+    const int count = static_cast<int>(SendMessageW(characters_, LB_GETCOUNT, 0, 0));
+    int index = -1;
+    for (int i = 0; i < count; ++i)
+      if (ListText(characters_, i) == name) index = i;
+    ASSERT_GE(index, 0) << "no such character";
+    ClickListItem(characters_, index);
+    ASSERT_TRUE(WaitFor([this] { return ListView_GetItemCount(stats_) == 9 && !CellText(stats_, 0, 1).empty(); }));
+  }
+
+  // Opens the cell editor of `grid` on list item `item` with F2, as the keyboard does.
+  HWND OpenEditor(HWND grid, int item) {
+    SetFocus(grid);
+    ListView_SetItemState(grid, item, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    SendMessageW(grid, WM_KEYDOWN, VK_F2, 0);
+    return FindWindowExW(grid, nullptr, L"Edit", nullptr);
+  }
+
+  // Types `text` over the cell's text and presses `key` (Enter commits, Esc cancels).
+  void TypeIntoCell(HWND grid, int item, const std::wstring& text, WPARAM key = VK_RETURN) {
+    HWND editor = OpenEditor(grid, item);
+    ASSERT_NE(editor, nullptr) << "no cell editor opened";
+    EXPECT_EQ(GetFocus(), editor);
+    SendMessageW(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(editor, WM_KEYDOWN, key, 0);
+    EXPECT_FALSE(IsWindow(editor)) << "the cell editor stayed open";
+  }
+
+  fs::path root_;
+  std::unique_ptr<Win32Toolkit> toolkit_;
+  std::unique_ptr<EditorApplication> app_;
+  std::unique_ptr<MainWindow> window_;
+  HWND main_ = nullptr;
+  HWND characters_ = nullptr;
+  HWND tabs_ = nullptr;
+  HWND stats_ = nullptr;
+  HWND slots_ = nullptr;
+  HWND affixes_ = nullptr;
+};
+
+TEST_F(WindowsWindow, IsLaidOutAndListsTheCharacters) {
+  EXPECT_EQ(WindowText(main_), L"简单修改工具");
+  RECT client{};
+  GetClientRect(main_, &client);
+  EXPECT_EQ(client.right - client.left, 521);
+  EXPECT_EQ(client.bottom - client.top, 463);
+
+  std::vector<std::wstring> names;
+  for (int i = 0; i < SendMessageW(characters_, LB_GETCOUNT, 0, 0); ++i) names.push_back(ListText(characters_, i));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Aria", L"Borin", L"星月"}));
+
+  wchar_t caption[64] = {};
+  TCITEMW page{};
+  page.mask = TCIF_TEXT;
+  page.pszText = caption;
+  page.cchTextMax = 64;
+  TabCtrl_GetItem(tabs_, 1, &page);
+  EXPECT_STREQ(caption, L"装备属性");
+  // The stats grid lies on the first page, the slots on the second.
+  EXPECT_TRUE(IsWindowVisible(stats_));
+  EXPECT_FALSE(IsWindowVisible(slots_));
+  ClickTab(tabs_, 1);
+  EXPECT_TRUE(WaitFor([this] { return IsWindowVisible(slots_) && !IsWindowVisible(stats_); }));
+  EXPECT_EQ(ListView_GetItemCount(affixes_), 0);
+  EXPECT_GT(SendMessageW(slots_, LB_GETCOUNT, 0, 0), 0);
+}
+
+// The whole road of an edit in the window: a stat typed into the grid's cell editor, an affix
+// inserted through the picker, saved by the button; the file then holds what the Linux build
+// writes for the same edits (tests/win32_gui/Aria-edited.json, written by fendra-cli on Linux).
+TEST_F(WindowsWindow, EditInsertAndSaveWriteWhatLinuxWrites) {
+  ChooseCharacter(L"Aria");
+  TypeIntoCell(stats_, 4, L"12345");  // 金币, Stats.Gold
+  EXPECT_EQ(CellText(stats_, 4, 1), L"12345");
+  EXPECT_TRUE(app_->IsModified());
+
+  ClickTab(tabs_, 1);
+  ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(slots_) != FALSE; }));
+  ClickListItem(slots_, 0);  // 头盔
+  const int rowsBefore = ListView_GetItemCount(affixes_);
+  ASSERT_GT(rowsBefore, 0);
+
+  SendMessageW(Handle(window_->controls().insertAffixButton), BM_CLICK, 0, 0);
+  ui::Window* picker = window_->affixPicker();
+  ASSERT_NE(picker, nullptr);
+  const HWND pickerWindow = static_cast<platform::win32::Win32Window*>(picker)->hwnd();
+  EXPECT_TRUE(IsWindowVisible(pickerWindow));
+  EXPECT_FALSE(IsWindowEnabled(main_)) << "the picker is modal";
+  HWND list = Handle(window_->pickerControls().affixList);
+  ASSERT_GT(SendMessageW(list, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
+  SendMessageW(Handle(window_->pickerControls().insertButton), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(pickerWindow); }));
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  ASSERT_EQ(ListView_GetItemCount(affixes_), rowsBefore + 1);
+  EXPECT_EQ(CellText(affixes_, rowsBefore, 0), L"力量提升");
+  EXPECT_EQ(CellText(affixes_, rowsBefore, 1), L"100");
+
+  SendMessageW(Handle(window_->controls().saveButton), BM_CLICK, 0, 0);
+  EXPECT_FALSE(app_->IsModified());
+  const std::string expected = ReadFile(testsupport::U8(FENDRA_SOURCE_DIR "/tests/win32_gui/Aria-edited.json"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(ReadFile(CharacterFile("Aria")) == expected) << "the saved bytes differ from Linux's";
+}
+
+// Esc leaves the cell as it was and changes nothing; leaving the cell (the focus goes elsewhere)
+// commits what was typed, as Enter does; a double-click on the label column opens nothing.
+TEST_F(WindowsWindow, CellEditorCancelsOnEscAndCommitsOnFocusLoss) {
+  ChooseCharacter(L"Borin");
+  const std::wstring level = CellText(stats_, 0, 1);
+  TypeIntoCell(stats_, 0, L"77", VK_ESCAPE);
+  EXPECT_EQ(CellText(stats_, 0, 1), level);
+  EXPECT_FALSE(app_->IsModified());
+
+  ASSERT_NE(OpenEditor(stats_, 0), nullptr);
+  HWND editor = FindWindowExW(stats_, nullptr, L"Edit", nullptr);
+  SendMessageW(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"77"));
+  SetFocus(characters_);
+  EXPECT_FALSE(IsWindow(editor));
+  EXPECT_EQ(CellText(stats_, 0, 1), L"77");
+  EXPECT_TRUE(app_->IsModified());
+
+  RECT label{};
+  ListView_GetSubItemRect(stats_, 1, 0, LVIR_BOUNDS, &label);
+  RECT firstColumn{};
+  ListView_GetSubItemRect(stats_, 1, 0, LVIR_LABEL, &firstColumn);
+  SendMessageW(stats_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(firstColumn.left + 4, (label.top + label.bottom) / 2));
+  WaitFor([] { return true; });
+  EXPECT_EQ(FindWindowExW(stats_, nullptr, L"Edit", nullptr), nullptr);
+}
+
+// Ctrl+Z and Ctrl+Y reach the window through its accelerator table, wherever the focus is.
+TEST_F(WindowsWindow, ShortcutsUndoAndRedo) {
+  ChooseCharacter(L"Aria");
+  const std::wstring gold = CellText(stats_, 4, 1);
+  TypeIntoCell(stats_, 4, L"999");
+  auto press = [this](WPARAM key) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg{characters_, WM_KEYDOWN, key, 0, 0, {}};
+    const bool handled = toolkit_->PreTranslate(&msg);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    return handled;
+  };
+  EXPECT_TRUE(press('Z'));
+  EXPECT_EQ(CellText(stats_, 4, 1), gold);
+  EXPECT_TRUE(press('Y'));
+  EXPECT_EQ(CellText(stats_, 4, 1), L"999");
+}
+
+// Switching characters with unsaved edits asks, with the program's own answers as the buttons;
+// "取消" keeps the open character selected and its edit; "不保存" lets the switch go on.
+TEST_F(WindowsWindow, UnsavedEditsAskBeforeSwitching) {
+  ChooseCharacter(L"Aria");
+  TypeIntoCell(stats_, 4, L"555");
+  const int aria = static_cast<int>(SendMessageW(characters_, LB_GETCURSEL, 0, 0));
+  const int borin = aria == 0 ? 1 : 0;
+  {
+    DialogAnswer answer(L"取消");
+    ClickListItem(characters_, borin);
+    ASSERT_FALSE(answer.Seen().empty()) << "no question was asked";
+    EXPECT_EQ(answer.Seen().front(), L"未保存的修改");
+    EXPECT_TRUE(Contains(answer.Seen(), L"保存") && Contains(answer.Seen(), L"不保存"));
+  }
+  EXPECT_EQ(SendMessageW(characters_, LB_GETCURSEL, 0, 0), aria);
+  EXPECT_EQ(CellText(stats_, 4, 1), L"555");
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  {
+    DialogAnswer answer(L"不保存");
+    ClickListItem(characters_, borin);
+    ASSERT_FALSE(answer.Seen().empty()) << "no question was asked";
+  }
+  EXPECT_EQ(SendMessageW(characters_, LB_GETCURSEL, 0, 0), borin);
+  EXPECT_FALSE(app_->IsModified());
+}
+
+// 查看修改 lists the unsaved edits in the table dialog (a list view and the program's buttons);
+// its Close button leaves everything as it was.
+TEST_F(WindowsWindow, ReviewListsTheEditInATable) {
+  ChooseCharacter(L"Aria");
+  TypeIntoCell(stats_, 4, L"4321");
+  static std::wstring seen;
+  seen.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = FindWindowW(platform::win32::kTableDialogClass, nullptr);
+    if (!dialog || !IsWindowVisible(dialog) || !seen.empty()) return;
+    HWND list = GetDlgItem(dialog, platform::win32::kTableListId);
+    for (int r = 0; r < ListView_GetItemCount(list); ++r)
+      for (int c = 0; c < 4; ++c) seen += CellText(list, r, c) + L"|";
+    seen += WindowText(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1));
+    PostMessageW(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1), BM_CLICK, 0, 0);
+  });
+  SendMessageW(Handle(window_->controls().reviewButton), BM_CLICK, 0, 0);
+  KillTimer(nullptr, timer);
+  EXPECT_NE(seen.find(L"4321"), std::wstring::npos) << "rows: " << platform::win32::Narrow(seen);
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  EXPECT_EQ(FindWindowW(platform::win32::kTableDialogClass, nullptr), nullptr);
+  EXPECT_EQ(CellText(stats_, 4, 1), L"4321");
+  EXPECT_TRUE(app_->IsModified());
+}
+
+TEST_F(WindowsWindow, Screenshot) {
+  ChooseCharacter(L"星月");
+  ClickTab(tabs_, 1);
+  ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(slots_) != FALSE; }));
+  // The first slot whose item has affixes.
+  const int slots = static_cast<int>(SendMessageW(slots_, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < slots && ListView_GetItemCount(affixes_) == 0; ++i) ClickListItem(slots_, i);
+  ASSERT_GT(ListView_GetItemCount(affixes_), 0);
+  SetForegroundWindow(main_);
+  RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  WaitFor([] { return true; });
+
+  RECT frame{};
+  GetWindowRect(main_, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file holds it
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+  GdiFlush();
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  const auto* pixels = static_cast<const unsigned char*>(bits);
+  std::vector<uint32_t> colours;
+  for (size_t i = 0; i + 2 < stride * static_cast<size_t>(height) && colours.size() <= 8; i += 3 * 97) {
+    const uint32_t c = pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16;
+    if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+  }
+  EXPECT_GT(colours.size(), 8u) << "nothing was drawn";
+
+  if (const char* target = std::getenv("FENDRA_SCREENSHOT"); target && *target) {
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * static_cast<size_t>(height));
+    std::ofstream out(testsupport::U8(target), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(stride * static_cast<size_t>(height)));
+    EXPECT_TRUE(out.good());
+  }
+  DeleteObject(bitmap);
+}
+
+// fendra-editor.exe itself: started as a player starts it, from its folder with the demo
+// characters beside it, it shows its window with them listed and ends with code 0 when closed.
+TEST(Win32Program, StartsListsAndCloses) {
+  const std::wstring exe = platform::win32::Wide(FENDRA_BIN_DIR "/fendra-editor.exe");
+  ASSERT_NE(GetFileAttributesW(exe.c_str()), INVALID_FILE_ATTRIBUTES);
+  // The language it starts in is the one remembered.
+  platform::win32::Win32Settings settings;
+  const std::optional<std::string> language = settings.Value("language");
+  settings.SetValue("language", std::string(LanguageCode(Language::kSimplifiedChinese)));
+
+  DWORD handle = 0;
+  std::vector<char> version(GetFileVersionInfoSizeW(exe.c_str(), &handle));
+  ASSERT_FALSE(version.empty()) << "no version resource";
+  ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+  wchar_t* product = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                             reinterpret_cast<void**>(&product), &length));
+  EXPECT_EQ(std::wstring(product), platform::win32::Wide(FENDRA_VERSION));
+
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process));
+  struct Search {
+    DWORD pid;
+    HWND found = nullptr;
+  } search{process.dwProcessId};
+  const bool shown = WaitFor([&] {
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(hwnd, &pid);
+          if (pid != s->pid || !IsWindowVisible(hwnd)) return TRUE;
+          s->found = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  });
+  if (shown) {
+    EXPECT_EQ(WindowText(search.found), L"简单修改工具");
+    RECT client{};
+    GetClientRect(search.found, &client);
+    EXPECT_EQ(client.right, 521);
+    EXPECT_EQ(client.bottom, 463);
+    // The first control of the layout: 列表框1.
+    HWND list = GetDlgItem(search.found, 1000);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+    PostMessageW(search.found, WM_CLOSE, 0, 0);
+  }
+  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (language) settings.SetValue("language", *language);
+  EXPECT_TRUE(shown) << "no window appeared";
+  EXPECT_TRUE(ended) << "the program did not end when its window closed";
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
