@@ -23,22 +23,25 @@ CLI::App* JsonTargetCommand::AddTarget(CLI::App& json, const std::string& name,
   return command;
 }
 
+namespace {
+
+// The option's value when it was given on the command line, else none.
+std::optional<int32_t> Given(const CLI::Option* option, int32_t value) {
+  return option->count() > 0 ? std::optional<int32_t>(value) : std::nullopt;
+}
+
+}  // namespace
+
 int JsonTargetCommand::Load(JsonDocument& document, LoadedCharacter* loaded) const {
   std::string error;
   return LoadJsonFile(file_, raw_, document, loaded, &error) ? 0 : Fail(kExitUsage, error);
 }
 
-std::optional<int32_t> JsonTargetCommand::Index() const {
-  return indexOption_->count() > 0 ? std::optional<int32_t>(index_) : std::nullopt;
-}
+std::optional<int32_t> JsonTargetCommand::Index() const { return Given(indexOption_, index_); }
 
 std::string JsonTargetCommand::EnginePath() const { return ToEngine(path_, raw_); }
 
 namespace {
-
-std::optional<int32_t> Given(const CLI::Option* option, int32_t value) {
-  return option->count() > 0 ? std::optional<int32_t>(value) : std::nullopt;
-}
 
 // An edit command: FILE PATH ... [--index N] [--write] [--force] [--raw].
 class JsonEditCommand : public JsonTargetCommand {

@@ -1,11 +1,7 @@
 // The parser's fast lane against the state handlers alone, on arbitrary input: the lane and its
 // run skipping are shortcuts and must leave no trace.
 //
-// Input: one control byte, then the text.
-//   bit 0     strict
-//   bits 1-2  naming argument: 0 omitted, 1 given as 1, 2 given as 0, 3 given as 1
-//   bit 3     the text first goes through the loader's UTF-8 -> GBK conversion
-//   bits 4-7  seed of the split points
+// Input: fuzz::ParseInput (a control byte, then the text).
 //
 // Checks: with the lane on and off, fed whole and in the same random pieces, the same table,
 // error code, message, position, line, column and completeness, before and after FinishParse,
@@ -60,17 +56,11 @@ void Compare(std::string_view text, bool strict, std::optional<int32_t> naming, 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const uint8_t control = data[0];
-  const bool strict = (control & 1) != 0;
-  std::optional<int32_t> naming;
-  switch (control >> 1 & 3) {
-    case 1: case 3: naming = 1; break;
-    case 2: naming = 0; break;
-    default: break;
-  }
-  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (control & 8) text = Utf8ToAnsi(text);
+  const fuzz::ParseInput input = fuzz::ReadParseInput(data, size);
+  const bool strict = input.strict;
+  const std::optional<int32_t> naming = input.naming;
+  const std::string& text = input.text;
   Compare(text, strict, naming, 0);
-  Compare(text, strict, naming, (control >> 4 | static_cast<uint32_t>(text.size()) << 4) | 1);
+  Compare(text, strict, naming, (input.splitSeed | static_cast<uint32_t>(text.size()) << 4) | 1);
   return 0;
 }

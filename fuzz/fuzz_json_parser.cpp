@@ -1,11 +1,7 @@
 // The JSON parser on arbitrary input, strict and lax, with and without the top-level naming
 // mode, fed whole and again in random pieces.
 //
-// Input: one control byte, then the text.
-//   bit 0     strict
-//   bits 1-2  naming argument: 0 omitted, 1 given as 1, 2 given as 0, 3 given as 1
-//   bit 3     the text first goes through the loader's UTF-8 -> GBK conversion
-//   bits 4-7  seed of the split points
+// Input: fuzz::ParseInput (a control byte, then the text).
 //
 // Checks: only the listed error codes, an error position inside the input and a message; the
 // node-table invariants (and the container counts of a finished parse); pieces give what the
@@ -48,16 +44,10 @@ bool KnownCode(int32_t code, bool strict) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const uint8_t control = data[0];
-  const bool strict = (control & 1) != 0;
-  std::optional<int32_t> naming;
-  switch (control >> 1 & 3) {
-    case 1: case 3: naming = 1; break;
-    case 2: naming = 0; break;
-    default: break;
-  }
-  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (control & 8) text = Utf8ToAnsi(text);
+  const fuzz::ParseInput input = fuzz::ReadParseInput(data, size);
+  const bool strict = input.strict;
+  const std::optional<int32_t> naming = input.naming;
+  const std::string& text = input.text;
 
   // Whole.
   JsonDocument whole;
@@ -87,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Pieces.
   {
-    fuzz::Pieces pieces(control >> 4 | static_cast<uint32_t>(text.size()) << 4);
+    fuzz::Pieces pieces(input.splitSeed | static_cast<uint32_t>(text.size()) << 4);
     JsonDocument document;
     size_t from = std::min(pieces.Next(), text.size());
     document.ParseBytes(std::string_view(text).substr(0, from), strict ? 1 : 0, naming);

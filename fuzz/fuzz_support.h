@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/save_check.h"
+#include "app/text_encoding.h"
 #include "json/json_document.h"
 #include "json/json_text.h"
 #include "tests/support/parse_outcome.h"
@@ -45,6 +47,34 @@ class Pieces {
  private:
   uint32_t state_;
 };
+
+// The parser targets' input: one control byte, then the text.
+//   bit 0     strict
+//   bits 1-2  naming argument: 0 omitted, 1 given as 1, 2 given as 0, 3 given as 1
+//   bit 3     the text first goes through the loader's UTF-8 -> GBK conversion
+//   bits 4-7  seed of the split points
+struct ParseInput {
+  bool strict = false;
+  std::optional<int32_t> naming;
+  uint32_t splitSeed = 0;
+  std::string text;
+};
+
+// Requires size >= 1.
+inline ParseInput ReadParseInput(const uint8_t* data, size_t size) {
+  ParseInput input;
+  const uint8_t control = data[0];
+  input.strict = (control & 1) != 0;
+  switch (control >> 1 & 3) {
+    case 1: case 3: input.naming = 1; break;
+    case 2: input.naming = 0; break;
+    default: break;
+  }
+  input.splitSeed = control >> 4;
+  input.text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (control & 8) input.text = Utf8ToAnsi(input.text);
+  return input;
+}
 
 using tablecheck::NodeText;
 using tablecheck::TableProblem;

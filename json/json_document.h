@@ -204,6 +204,7 @@ class JsonDocument {
  private:
   // Sets the error members (code, position, formatted GBK message).
   void RaiseError(ParseError code, std::string_view byteArgument = {});
+  bool TakeLineControl(uint8_t b, ParseError strictError);
 
   // parser helpers
   void EndWithoutValue(JsonNode* node, uint8_t b);

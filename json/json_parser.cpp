@@ -668,6 +668,17 @@ void JsonDocument::大括号(uint8_t b) {
   对象名_获取(b);
 }
 
+// A TAB, LF or CR inside a quoted name or string: strict parsing refuses it with `strictError`;
+// lax parsing keeps a TAB as the escape "\t" and drops a line break. False for any other byte.
+bool JsonDocument::TakeLineControl(uint8_t b, ParseError strictError) {
+  if (b != '\t' && b != '\n' && b != '\r') return false;
+  if (strictMode)
+    RaiseError(strictError);
+  else if (b == '\t')
+    tokenText.Append("\\t");
+  return true;
+}
+
 void JsonDocument::对象名_获取(uint8_t b) {
   if (unquotedName == 1 && (b == ',' || b == '}' || b == ']')) {
     if (JsonNode* node = CurrentNode()) node->name.assign(tokenText.Text());
@@ -680,14 +691,7 @@ void JsonDocument::对象名_获取(uint8_t b) {
     ReplaceTop(kStateColon);
     return;
   }
-  if (b == '\t' || b == '\n' || b == '\r') {
-    if (strictMode) {
-      RaiseError(kParseControlInName);
-      return;
-    }
-    if (b == '\t') tokenText.Append("\\t");
-    return;
-  }
+  if (TakeLineControl(b, kParseControlInName)) return;
   tokenText.Append(static_cast<char>(b));
 }
 
@@ -877,14 +881,7 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
     expectMember = 0;
     return;
   }
-  if (b == '\t' || b == '\n' || b == '\r') {
-    if (strictMode) {
-      RaiseError(kParseControlInString);
-      return;
-    }
-    if (b == '\t') tokenText.Append("\\t");
-    return;
-  }
+  if (TakeLineControl(b, kParseControlInString)) return;
   tokenText.Append(static_cast<char>(b));
   escapePending = b == '\\' ? 1 - escapePending : 0;
 }

@@ -3,32 +3,18 @@
 // sanitizers, any read outside the table fails the run.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "tests/support/random.h"
 #include "tests/json/table_validator.h"
 
 namespace {
 
-class Random {
- public:
-  explicit Random(uint32_t seed) : engine_(seed) {}
-  int32_t Between(int32_t low, int32_t high) {
-    return std::uniform_int_distribution<int32_t>(low, high)(engine_);
-  }
-  bool Chance(int32_t percent) { return Between(1, 100) <= percent; }
-  template <typename T>
-  const T& Pick(const std::vector<T>& items) {
-    return items[static_cast<size_t>(Between(0, static_cast<int32_t>(items.size()) - 1))];
-  }
-
- private:
-  std::mt19937 engine_;
-};
+using testsupport::Random;
 
 const std::vector<std::string> kScalars = {
     "0", "-12", "3.5", "1e+5", "true", "false", "null", R"("")", R"("s")", R"("a\"b")",

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,24 +15,11 @@
 #include "app/text_encoding.h"
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "tests/support/random.h"
 
 namespace {
 
-class Random {
- public:
-  explicit Random(uint32_t seed) : engine_(seed) {}
-  int32_t Between(int32_t low, int32_t high) {
-    return std::uniform_int_distribution<int32_t>(low, high)(engine_);
-  }
-  bool Chance(int32_t percent) { return Between(1, 100) <= percent; }
-  template <typename T>
-  const T& Pick(const std::vector<T>& items) {
-    return items[static_cast<size_t>(Between(0, static_cast<int32_t>(items.size()) - 1))];
-  }
-
- private:
-  std::mt19937 engine_;
-};
+using testsupport::Random;
 
 // Pieces of texts. A lone lead byte is followed by a byte that cannot be its trail byte (or
 // ends the text), so that it is lone whatever piece follows.
