@@ -197,7 +197,9 @@ void BM_OpenCharacter(benchmark::State& state, int mb) {
   paths.programFolder = g_folder;
   paths.characterFolder = g_folder + "/characters";
   paths.dataFolder = kDemoFolder;
-  EditorApplication app(paths);
+  ui::MemoryDialogs dialogs;
+  ui::MemorySettings settings;
+  EditorApplication app(paths, dialogs, settings);
   ui::MemoryListBox characters, slots;
   ui::MemoryGrid statsGrid, affixGrid;
   characters.onSelected = [&] { app.OnCharacterSelected(); };
