@@ -4,6 +4,7 @@
 # every file of a set, and every output, exit status and saved file must be identical.
 #
 #   bash bench/compare_outputs.sh [REV]
+#   OLD_BUILD=build/old bash bench/compare_outputs.sh   keeps the old build there (and reuses it)
 #
 # The set: the JSON files under tests/ and demo/, ../shared/corpus/JSONTestSuite when it is there,
 # and the generated saves of 1, 4 and 16 MB (process_bench --generate). For each file:
@@ -18,14 +19,17 @@ work="$(mktemp -d /tmp/fendra-compare-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 # The old program, from the revision's files.
-mkdir -p "$work/old-src"
-git archive "$rev" | tar -x -C "$work/old-src"
-cmake -S "$work/old-src" -B "$work/old-build" -DCMAKE_BUILD_TYPE=Release -DFENDRA_BUILD_TESTS=OFF \
-  -DFENDRA_BUILD_GUI=OFF >/dev/null
-cmake --build "$work/old-build" -j2 --target fendra-cli >/dev/null
+old_build="${OLD_BUILD:-$work/old-build}"
+if [ ! -x "$old_build/bin/fendra-cli" ]; then
+  mkdir -p "$work/old-src"
+  git archive "$rev" | tar -x -C "$work/old-src"
+  cmake -S "$work/old-src" -B "$old_build" -DCMAKE_BUILD_TYPE=Release -DFENDRA_BUILD_TESTS=OFF \
+    -DFENDRA_BUILD_GUI=OFF >/dev/null
+  cmake --build "$old_build" -j2 --target fendra-cli >/dev/null 2>&1
+fi
 cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" -j2 --target fendra-cli process_bench >/dev/null
-old="$work/old-build/bin/fendra-cli"
+cmake --build "$build" -j2 --target fendra-cli process_bench >/dev/null 2>&1
+old="$old_build/bin/fendra-cli"
 new="$build/bin/fendra-cli"
 
 files=()
