@@ -6,9 +6,10 @@
 // three programs run one after the other in each round (the order turned each round), so a
 // round's ratios compare runs made under the same load; the table gives medians over the rounds.
 //
-//   process_bench --bin=DIR [--sizes=1,4,16,64] [--runs=5] [--keep-files]
+//   process_bench --bin=DIR [--sizes=1,4,16,64] [--runs=5] [--keep-files] [--also=NAME=CLI]
 //   process_bench --generate=FOLDER [--sizes=...]   only writes the saves (save_NMB.json)
-// DIR holds fendra-cli, print_rapidjson and print_nlohmann.
+// DIR holds fendra-cli, print_rapidjson and print_nlohmann. --also adds another fendra-cli (an
+// older build, say) to every round under NAME, so that before and after meet the same load.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   std::string bin;
   bool keep = false;
   std::string generate;
+  std::vector<std::pair<std::string, std::string>> also;  // name, fendra-cli
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--sizes=", 0) == 0) sizes = ParseSizes(arg.substr(8));
@@ -101,8 +103,14 @@ int main(int argc, char** argv) {
     else if (arg.rfind("--bin=", 0) == 0) bin = arg.substr(6);
     else if (arg == "--keep-files") keep = true;
     else if (arg.rfind("--generate=", 0) == 0) generate = arg.substr(11);
+    else if (arg.rfind("--also=", 0) == 0 && arg.find('=', 7) != std::string::npos) {
+      const size_t eq = arg.find('=', 7);
+      also.emplace_back(arg.substr(7, eq - 7), arg.substr(eq + 1));
+    }
     else {
-      std::fprintf(stderr, "usage: process_bench --bin=DIR [--sizes=1,4,16,64] [--runs=5] [--keep-files] | --generate=FOLDER\n");
+      std::fprintf(stderr,
+                   "usage: process_bench --bin=DIR [--sizes=1,4,16,64] [--runs=5] [--keep-files] "
+                   "[--also=NAME=CLI] | --generate=FOLDER [--sizes=...]\n");
       return 2;
     }
   }
@@ -118,15 +126,16 @@ int main(int argc, char** argv) {
   if (bin.empty()) bin = fs::read_symlink("/proc/self/exe").parent_path().string();
 
   struct Program {
-    const char* name;
+    std::string name;
     std::vector<std::string> argv;  // the file is appended, then the rest
     std::vector<std::string> after;
   };
-  const std::vector<Program> programs{
+  std::vector<Program> programs{
       {"fendra", {bin + "/fendra-cli", "json", "print"}, {"--pretty"}},
       {"rapidjson", {bin + "/print_rapidjson"}, {}},
       {"nlohmann", {bin + "/print_nlohmann"}, {}},
   };
+  for (const auto& [name, cli] : also) programs.push_back({name, {cli, "json", "print"}, {"--pretty"}});
 
   char folderTemplate[] = "/tmp/fendra-process-bench-XXXXXX";
   if (!mkdtemp(folderTemplate)) return 1;
@@ -179,7 +188,7 @@ int main(int argc, char** argv) {
         peakRatio.push_back(run.peakMiB / base.peakMiB);
       }
       allOk = allOk && ok;
-      std::printf("| %d MB | %s | %.1f | %.1f | %.1f | %.2f | %.2f |%s\n", mb, programs[p].name,
+      std::printf("| %d MB | %s | %.1f | %.1f | %.1f | %.2f | %.2f |%s\n", mb, programs[p].name.c_str(),
                   Median(wall), Median(cpu), Median(peak), Median(wallRatio), Median(peakRatio),
                   ok ? "" : " (a run failed)");
     }

@@ -9,7 +9,8 @@
 #
 #   bash bench/run.sh                      everything (a few minutes)
 #   bash bench/run.sh --sizes=1,4          fewer sizes; other arguments go to Google Benchmark
-#   bash bench/run.sh --whole-process      only the whole-process table (--runs=N: rounds, 5)
+#   bash bench/run.sh --whole-process      only the whole-process table (--runs=N: rounds, 5;
+#                                          --also=NAME=PATH/fendra-cli: another build beside it)
 #   BUILD_DIR=build/mine bash bench/run.sh another build folder (default: the preset's build/bench)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,7 +23,7 @@ for arg in "$@"; do
   case "$arg" in
     --whole-process) in_process=0 ;;
     --sizes=*) bench_args+=("$arg"); process_args+=("$arg") ;;
-    --runs=*) process_args+=("$arg") ;;
+    --runs=* | --also=*) process_args+=("$arg") ;;
     --keep-files) bench_args+=("$arg"); process_args+=("$arg") ;;
     *) bench_args+=("$arg") ;;
   esac
