@@ -62,16 +62,23 @@ bool CharacterFileFits(const std::string& path, std::string* error) {
 std::string LoadCharacterText(const std::string& path) {
   if (!CharacterFileFits(path)) return {};
   std::optional<std::string> bytes = platform::ReadWholeFile(path);
-  return bytes ? Utf8ToAnsi(*bytes) : std::string();
+  if (!bytes) return {};
+  Utf8ToAnsiInPlace(*bytes);
+  return *std::move(bytes);
 }
 
-LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
+LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
                                    JsonDocument& document, bool raw) {
   LoadedCharacter loaded;
   loaded.path = path;
   loaded.readable = true;
   loaded.fingerprint = FingerprintOf(path, bytes);
-  std::string text = raw ? std::string(bytes) : Utf8ToAnsi(bytes);
+  // The converted text ends at the first NUL; what follows it was not read at all.
+  const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+  const int64_t nulOffset = nul ? static_cast<const char*>(nul) - bytes.data() : -1;
+  // The bytes become the text where they lie: no second buffer of the file's size.
+  std::string text = std::move(bytes);
+  if (!raw) Utf8ToAnsiInPlace(text);
   document.Clear();
   // Valid JSON parses the same strictly and laxly, so one strict parse is enough for a whole
   // save; a damaged one is parsed again laxly to show what can be read.
@@ -88,13 +95,17 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view byt
     loaded.damage.kind = Damage::Kind::kUnclosed;
     document.GetLastError(nullptr, nullptr, &loaded.damage.line, &loaded.damage.column);
   }
-  // The converted text ends at the first NUL; what follows it was not read at all.
-  if (const void* nul = std::memchr(bytes.data(), 0, bytes.size())) {
+  if (nulOffset >= 0) {
     loaded.damage = Damage{};
     loaded.damage.kind = Damage::Kind::kNulByte;
-    loaded.damage.offset = static_cast<const char*>(nul) - bytes.data();
+    loaded.damage.offset = nulOffset;
   }
   return loaded;
+}
+
+LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
+                                   JsonDocument& document, bool raw) {
+  return LoadCharacterBytes(path, std::string(bytes), document, raw);
 }
 
 LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, bool raw) {
@@ -117,7 +128,7 @@ LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, b
     }
     return loaded;
   }
-  return LoadCharacterBytes(path, *bytes, document, raw);
+  return LoadCharacterBytes(path, *std::move(bytes), document, raw);
 }
 
 SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
@@ -132,7 +143,7 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   if (!consent.overChanged && !UnchangedOnDisk(loaded))
     return Refused(SaveOutcome::kChangedOnDisk, path);
   // Measured before it is built: 200,000 nested brackets would make tens of gigabytes of text.
-  if (document.ToJsonTextSize({}, {}, true, true) > static_cast<uint64_t>(kLargestCharacterFile))
+  if (!document.JsonTextFits({}, {}, true, true, static_cast<uint64_t>(kLargestCharacterFile)))
     return Refused(SaveOutcome::kTooLarge, path);
   // The pretty text converted to UTF-8 as it is written: the GBK text is never held whole.
   std::string bytes;

@@ -73,6 +73,9 @@ LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, b
 // The same for bytes already read (standard input); `path` is only recorded.
 LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
                                    JsonDocument& document, bool raw = false);
+// The same, converting the bytes where they lie (Utf8ToAnsiInPlace): `bytes` is used up.
+LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
+                                   JsonDocument& document, bool raw = false);
 
 enum class SaveOutcome {
   kSaved,

@@ -48,13 +48,36 @@ bool CheckSaveText(std::string_view utf8Bytes, std::string* error) {
     return Fail(error, document.NodeCount() == 0
                            ? "the saved text holds no JSON document"
                            : "the saved text ends before its document is closed");
-  std::string again;
-  document.ToJsonUtf8({}, {}, again, true);
-  if (again == utf8Bytes) return true;
-  const auto differ = std::mismatch(again.begin(), again.end(), utf8Bytes.begin(), utf8Bytes.end());
-  const auto offset = static_cast<size_t>(differ.first - again.begin());
+  // Saved again a block at a time and compared as it comes: no second text of the file's size.
+  // Past the first difference only the bytes the message shows are kept.
+  constexpr size_t kNone = std::string_view::npos;
+  size_t written = 0;
+  size_t differ = kNone;
+  std::string after;  // the second save's bytes from the difference on, 32 at most
+  const JsonDocument::TextSink compare = [&](std::string_view block) {
+    if (differ == kNone) {
+      const size_t room = written < utf8Bytes.size() ? utf8Bytes.size() - written : 0;
+      const size_t n = std::min(room, block.size());
+      const auto m = std::mismatch(block.begin(), block.begin() + static_cast<ptrdiff_t>(n),
+                                   utf8Bytes.begin() + static_cast<ptrdiff_t>(written));
+      const auto k = static_cast<size_t>(m.first - block.begin());
+      if (k < block.size()) {
+        differ = written + k;
+        after.assign(block.substr(k, 32));
+      }
+    } else if (after.size() < 32) {
+      after.append(block.substr(0, 32 - after.size()));
+    }
+    written += block.size();
+  };
+  document.WriteJsonText({}, {}, compare, true, true);
+  if (differ == kNone && written == utf8Bytes.size()) return true;
+  // The second save is the shorter one when nothing differed before it ended.
+  const size_t offset = differ == kNone ? written : differ;
+  const size_t from = offset > 16 ? offset - 16 : 0;
+  const std::string near = std::string(utf8Bytes.substr(from, offset - from)) + after;
   return Fail(error, "the saved text does not save again as the same bytes: they differ from byte " +
                          std::to_string(offset) + " on (" + std::to_string(utf8Bytes.size()) +
-                         " bytes, again " + std::to_string(again.size()) + "): \"" +
-                         Excerpt(utf8Bytes, offset) + "\" / \"" + Excerpt(again, offset) + "\"");
+                         " bytes, again " + std::to_string(written) + "): \"" +
+                         Excerpt(utf8Bytes, offset) + "\" / \"" + Excerpt(near, offset - from) + "\"");
 }

@@ -10,6 +10,10 @@
 // So is a character whose GBK trail byte is a backslash (0x5C), which the byte-wise parser would
 // take for the start of an escape.
 std::string Utf8ToAnsi(std::string_view bytes);
+// Utf8ToAnsi over the bytes in `text` itself, the same result: the text shrinks where a character
+// is shorter in GBK, and only a text whose escapes outgrow what its Chinese saved is copied
+// (from the first character that does not fit on).
+void Utf8ToAnsiInPlace(std::string& text);
 
 // GBK text -> UTF-8 bytes, as a save is written (no byte-order mark).
 std::string AnsiToUtf8(std::string_view text);

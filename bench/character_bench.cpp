@@ -197,7 +197,9 @@ void BM_OpenCharacter(benchmark::State& state, int mb) {
   paths.programFolder = g_folder;
   paths.characterFolder = g_folder + "/characters";
   paths.dataFolder = kDemoFolder;
-  EditorApplication app(paths);
+  ui::MemoryDialogs dialogs;
+  ui::MemorySettings settings;
+  EditorApplication app(paths, dialogs, settings);
   ui::MemoryListBox characters, slots;
   ui::MemoryGrid statsGrid, affixGrid;
   characters.onSelected = [&] { app.OnCharacterSelected(); };
@@ -245,16 +247,16 @@ double LoadAndSaveOnce(const std::string& path) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The editor's own way (LoadCharacterText in SaveEditor::Load): the UTF-8 bytes are dropped once
-// converted, before the text is parsed.
+// The editor's own way (LoadCharacterText in SaveEditor::Load): the UTF-8 bytes are converted
+// where they lie, and the text is dropped once parsed.
 template <>
 double LoadAndSaveOnce<Fendra>(const std::string& path) {
   std::string bytes = platform::ReadWholeFile(path).value_or("");
   const auto start = std::chrono::steady_clock::now();
   Fendra::Document document;
   {
-    std::string text = Utf8ToAnsi(bytes);
-    std::string().swap(bytes);
+    std::string text = std::move(bytes);
+    Utf8ToAnsiInPlace(text);
     document.Clear();
     document.ParseText(text);
   }

@@ -134,14 +134,18 @@ class PrintCommand : public JsonTargetCommand {
     const std::string path = EnginePath();
     // Measured before it is built: the pretty text of a deeply nested document grows with depth
     // times nodes, far past what memory holds.
-    const uint64_t size = document.ToJsonTextSize(path, Index(), pretty_, !raw_);
-    if (size > static_cast<uint64_t>(kLargestCharacterFile))
+    const auto limit = static_cast<uint64_t>(kLargestCharacterFile);
+    if (document.ResolveNode(path, Index()) != 0 &&
+        !document.JsonTextFits(path, Index(), pretty_, !raw_, limit)) {
+      const uint64_t size = document.ToJsonTextSize(path, Index(), pretty_, !raw_);
       return Fail(kExitUsage, "the text would be " + std::to_string(size) +
                                   " bytes, more than the 1 GiB a character file may hold; nothing "
                                   "was printed");
-    std::string text;
-    if (document.ToJsonText(path, Index(), text, pretty_) == 0) return kExitFailed;
-    WriteOut(ToTerminal(text, raw_));
+    }
+    // Written out a block at a time as it is made (converted to UTF-8 on the way unless --raw):
+    // the text is never held whole.
+    const JsonDocument::TextSink out = [](std::string_view block) { WriteOut(block); };
+    if (document.WriteJsonText(path, Index(), out, pretty_, !raw_) == 0) return kExitFailed;
     return kExitOk;
   }
 

@@ -30,7 +30,7 @@ bool LoadJsonFile(const std::string& file, bool raw, JsonDocument& document,
                   LoadedCharacter* loaded, std::string* error) {
   std::string bytes;
   if (!ReadJsonBytes(file, bytes, error)) return false;
-  LoadedCharacter read = LoadCharacterBytes(file, bytes, document, raw);
+  LoadedCharacter read = LoadCharacterBytes(file, std::move(bytes), document, raw);
   if (loaded) *loaded = std::move(read);
   return true;
 }
@@ -38,7 +38,8 @@ bool LoadJsonFile(const std::string& file, bool raw, JsonDocument& document,
 bool LoadJsonText(const std::string& file, bool raw, std::string& text, std::string* error) {
   std::string bytes;
   if (!ReadJsonBytes(file, bytes, error)) return false;
-  text = raw ? std::move(bytes) : Utf8ToAnsi(bytes);
+  if (!raw) Utf8ToAnsiInPlace(bytes);
+  text = std::move(bytes);
   return true;
 }
 

@@ -17,6 +17,7 @@
 // Nothing throws, prints or shows anything: failures are results (0, false, -1, empty text) and,
 // for parsing, the error members read with GetLastError.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -156,6 +157,20 @@ class JsonDocument {
   // the pretty text of a document nested 100,000 deep is over ten gigabytes, its size is not.
   uint64_t ToJsonTextSize(std::string_view path, std::optional<int32_t> index,
                           bool pretty = false, bool utf8 = false) const;
+  // Whether what ToJsonText (utf8 false) or ToJsonUtf8 (utf8 true) would write for the resolved
+  // node is at most `limit` bytes; false when no node is found. A bound from the records' lengths
+  // (each byte of a name or value written as at most six, the indentation counted per level)
+  // answers for nearly every document in one pass without writing anything; only a document
+  // near or past the limit, or nested deep, pays ToJsonTextSize.
+  bool JsonTextFits(std::string_view path, std::optional<int32_t> index, bool pretty, bool utf8,
+                    uint64_t limit) const;
+  // Receives the text a block at a time, in order (up to a few tens of kilobytes each).
+  using TextSink = std::function<void(std::string_view block)>;
+  // ToJsonText (utf8 false) or ToJsonUtf8 (utf8 true) handed to `sink` in blocks as it is made,
+  // never held whole: the same bytes, split anywhere. Returns the number of nodes written; 0 when
+  // no node is found, and then `sink` is not called.
+  int32_t WriteJsonText(std::string_view path, std::optional<int32_t> index, const TextSink& sink,
+                        bool pretty = false, bool utf8 = false, int32_t* nodeIndex = nullptr) const;
 
   // --- Structural editing (json_editing.cpp) ---------------------------------------------------
   // Inserts a null member or element into the resolved container; returns its index, 0 if none.

@@ -17,6 +17,7 @@
 #include "json/json_text.h"
 #include "json/node_text.h"
 #include "platform/codepage.h"
+#include "platform/memory_hints.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ int32_t JsonDocument::ParseBytes(std::string_view bytes, std::optional<int32_t> 
   if (bytes.size() >= 4096) {
     try {
       nodes.reserve(std::min(EstimateNodeCount(bytes), bytes.size() / 8));
+      platform::AdviseHugePages(nodes.data(), nodes.capacity() * sizeof(JsonNode));
     } catch (const std::exception&) {
     }
   }

@@ -106,6 +106,39 @@ class Utf8Output final : public BlockOutput {
   platform::GbkToUtf8Writer writer_;
 };
 
+// Hands each block on to a sink, converted to UTF-8 first in UTF-8 mode.
+class SinkOutput final : public BlockOutput {
+ public:
+  SinkOutput(const JsonDocument::TextSink& sink, bool utf8)
+      : sink_(sink), utf8_(utf8), converter_(converted_) {}
+  void Deliver(std::string_view block) override {
+    if (!utf8_) {
+      sink_(block);
+      return;
+    }
+    converter_.Write(block);
+    Pass();
+  }
+  void Finish() {
+    Flush();
+    if (utf8_) {
+      converter_.Finish();
+      Pass();
+    }
+  }
+
+ private:
+  void Pass() {
+    if (converted_.empty()) return;
+    sink_(converted_);
+    converted_.clear();
+  }
+  const JsonDocument::TextSink& sink_;
+  bool utf8_;
+  std::string converted_;
+  platform::GbkToUtf8Writer converter_;
+};
+
 // Counts what would be written instead of writing it; TABs cost nothing however many. In UTF-8
 // mode the bytes go through the same converter as ToJsonUtf8's, into a scratch text that is
 // counted and emptied, so the count is exact for any bytes.
@@ -500,6 +533,37 @@ int32_t JsonDocument::ToJsonUtf8(std::string_view path, std::optional<int32_t> i
   const int32_t written = WriteSubtree<BlockOutput>(nodes, r, pretty, output);
   output.Finish();
   out = std::move(text);
+  return written;
+}
+
+bool JsonDocument::JsonTextFits(std::string_view path, std::optional<int32_t> index, bool pretty,
+                                bool utf8, uint64_t limit) const {
+  const int32_t r = ResolveNode(path, index);
+  if (r == 0) return false;
+  // A byte of a name or value goes out as at most six (a control byte as \u00XX; in UTF-8 a
+  // double-byte character as three, one with a backslash trail byte as \uXXXX); per node, its
+  // punctuation and at most three line breaks with their indentation.
+  const int32_t top = nodes[static_cast<size_t>(r) - 1].depth;
+  uint64_t bound = 16;
+  for (size_t o = static_cast<size_t>(r) - 1; o < nodes.size() && bound <= limit; ++o) {
+    const JsonNode& node = nodes[o];
+    if (o != static_cast<size_t>(r) - 1 && node.depth <= top) break;
+    bound += 6 * static_cast<uint64_t>(node.name.size() + node.value.size()) + 16;
+    if (pretty) bound += 3 * (static_cast<uint64_t>(std::max(node.depth - top, 0)) + 2);
+  }
+  if (bound <= limit) return true;
+  return ToJsonTextSize(path, index, pretty, utf8) <= limit;
+}
+
+int32_t JsonDocument::WriteJsonText(std::string_view path, std::optional<int32_t> index,
+                                    const TextSink& sink, bool pretty, bool utf8,
+                                    int32_t* nodeIndex) const {
+  const int32_t r = ResolveNode(path, index);
+  if (nodeIndex) *nodeIndex = r;
+  if (r == 0) return 0;
+  SinkOutput output(sink, utf8);
+  const int32_t written = WriteSubtree<BlockOutput>(nodes, r, pretty, output);
+  output.Finish();
   return written;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/memory_hints.h"
 #include "platform/strings.h"
 
 #include <dirent.h>
@@ -176,20 +177,32 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     ::close(fd);
     return std::nullopt;
   }
+  // Read straight into the text, sized from the file. A file that grows meanwhile is read on
+  // through a small buffer; one that shrinks ends where the reads end.
   std::string bytes;
   bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
+  AdviseHugePages(bytes.data(), bytes.capacity());  // before the pages are first touched
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t have = 0;
+  char more[4096];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const bool inside = have < bytes.size();
+    ssize_t n = inside ? ::read(fd, bytes.data() + have, bytes.size() - have)
+                       : ::read(fd, more, sizeof more);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    if (!inside) {
+      bytes.resize(have);
+      bytes.append(more, static_cast<size_t>(n));
+    }
+    have += static_cast<size_t>(n);
   }
   ::close(fd);
+  bytes.resize(have);
   return bytes;
 }
 

@@ -1,6 +1,7 @@
 // The file boundary: save bytes (UTF-8) to parser text (GBK) and back.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/text_encoding.h"
@@ -8,6 +9,12 @@
 #include "platform/codepage.h"
 
 namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += piece;
+  return out;
+}
 
 TEST(Utf8ToAnsi, Table) {
   const std::pair<std::string, std::string> cases[] = {
@@ -20,11 +27,44 @@ TEST(Utf8ToAnsi, Table) {
       {"誠乗", "\\u8AA0\\u4E57"},                   // GBK trail byte 0x5C
       {"\xFF" "a\xE4\xB8", "\\uFFFDa\\uFFFD"},      // invalid and cut-off UTF-8
       {"€", "\x80"},
+      // In place: the Chinese before an escape makes room for it, or not yet.
+      {"等级等级한", "\xB5\xC8\xBC\xB6\xB5\xC8\xBC\xB6\\uD55C"},
+      {"等한한abcdefgh", "\xB5\xC8\\uD55C\\uD55Cabcdefgh"},
+      {std::string("ab\0cd", 5), "ab"},  // the text ends at the first zero byte
+      // Escapes waiting for room, placed later or at the end.
+      {"한" + std::string(200, 'a'), "\\uD55C" + std::string(200, 'a')},
+      {"한等级等级等级", "\\uD55C\xB5\xC8\xBC\xB6\xB5\xC8\xBC\xB6\xB5\xC8\xBC\xB6"},
+      {"한" + Repeat("🌙", 40) + std::string(1000, 'b'),
+       "\\uD55C" + Repeat("\\uD83C\\uDF19", 40) + std::string(1000, 'b')},
+      {Repeat("한", 30000), Repeat("\\uD55C", 30000)},  // too much waiting: copied from there on
   };
   for (const auto& [utf8, gbk] : cases) {
     EXPECT_EQ(Utf8ToAnsi(utf8), gbk) << utf8;
+    std::string inPlace = utf8;
+    Utf8ToAnsiInPlace(inPlace);
+    EXPECT_EQ(inPlace, gbk) << utf8;
   }
-  EXPECT_EQ(Utf8ToAnsi(std::string_view("a\0b", 3)), "a");  // the text ends at the first zero byte
+}
+
+// The in-place conversion against the copying one on mixes of ASCII runs, Chinese, characters
+// that become escapes, invalid bytes and zero bytes, where it runs out of room at every place.
+TEST(Utf8ToAnsi, InPlaceGivesTheSameText) {
+  const std::string pieces[] = {std::string(70, 'a'), "k", "等级", "한", "🌙", "誠", "\xFF",
+                                "\xE4\xB8", "€", "\"", std::string(1, '\0')};
+  uint32_t state = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    std::string utf8;
+    const int count = 1 + round % 60;
+    for (int k = 0; k < count; ++k) {
+      state = state * 1103515245u + 12345u;
+      const uint32_t pick = (state >> 16) % 100;
+      // zero bytes rarely, so that most texts run to their end
+      utf8 += pieces[pick < 2 ? 10 : pick % 10];
+    }
+    std::string inPlace = utf8;
+    Utf8ToAnsiInPlace(inPlace);
+    ASSERT_EQ(inPlace, Utf8ToAnsi(utf8)) << round;
+  }
 }
 
 // Characters GBK lacks, or spells with a backslash byte, come back from a load and a save as the

@@ -21,6 +21,18 @@ void ExpectSameAsConverted(const JsonDocument& document) {
       EXPECT_EQ(document.ToJsonUtf8({}, k, utf8, pretty, &utf8Node), count) << k;
       EXPECT_EQ(utf8Node, gbkNode);
       EXPECT_EQ(utf8, platform::GbkToUtf8(gbk)) << "node " << k << (pretty ? " pretty" : "");
+      // The same bytes in blocks, and the size check that comes before them: the bound it takes
+      // from the records never says a text fits in fewer bytes than it has.
+      for (bool toUtf8 : {false, true}) {
+        const std::string& whole = toUtf8 ? utf8 : gbk;
+        std::string blocks;
+        EXPECT_EQ(document.WriteJsonText({}, k, [&](std::string_view b) { blocks += b; }, pretty,
+                                         toUtf8),
+                  count);
+        EXPECT_EQ(blocks, whole) << "node " << k;
+        EXPECT_TRUE(document.JsonTextFits({}, k, pretty, toUtf8, whole.size())) << k;
+        EXPECT_FALSE(document.JsonTextFits({}, k, pretty, toUtf8, whole.size() - 1)) << k;
+      }
     }
   }
 }
@@ -33,6 +45,8 @@ TEST(ToJsonUtf8, SameBytesAsConvertingTheText) {
       "[\"a\xD5\",\"\xD5\",{\"\xB5\":1}]",
       "[]",
       "{}",
+      // Control bytes stored as read: six bytes each when written (\u0001).
+      "[\"\x01\x02\x03\",{\"\x1F\":\"\x7F\"}]",
   };
   for (const char* text : cases) {
     JsonDocument document;

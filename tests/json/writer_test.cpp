@@ -172,6 +172,11 @@ TEST(ToJsonTextSize, DeepNestingIsCountedNotWritten) {
   const JsonDocument deep = nested(100'000);
   EXPECT_EQ(deep.ToJsonTextSize({}, {}, true), expected(100'000));
   EXPECT_EQ(deep.ToJsonTextSize({}, {}, false, true), 200'000u);
+  // The size check before a save or a print: its bound counts the TABs of every level too.
+  EXPECT_TRUE(shallow.JsonTextFits({}, {}, true, false, text.size()));
+  EXPECT_FALSE(shallow.JsonTextFits({}, {}, true, false, text.size() - 1));
+  EXPECT_FALSE(deep.JsonTextFits({}, {}, true, true, uint64_t{1} << 30));
+  EXPECT_TRUE(deep.JsonTextFits({}, {}, true, true, expected(100'000)));
 }
 
 TEST(ToJsonText, DeepNestingUsesNoCallStack) {
