@@ -5,7 +5,8 @@
 //   save       fendra: pretty ToJsonText + GBK -> UTF-8, in one pass (ToJsonUtf8);
 //              nlohmann dump(1, '\t'); RapidJSON PrettyWriter with one TAB
 //   load_save  both in one go (what a load, edit, save session costs apart from the file I/O)
-//   read_tables, insert_affix, open_character: the editor's own operations on a loaded save
+//   read_tables, insert_affix, open_character, save_character: the editor's own operations,
+//              the last two end to end (file reading, backup and flush included)
 // Destroying a document is not timed (it happens when the next character is opened).
 // Peak memory of one load + save is measured per library in fresh child processes (ru_maxrss,
 // the median of three), with the time that first load + save takes there.
@@ -189,36 +190,88 @@ void BM_InsertAffix(benchmark::State& state, int mb) {
   }
 }
 
-// What the player waits for: the list entry clicked (the file read, converted and parsed, the
-// stats grid filled), then the slot clicked (the affix grid filled). Through EditorApplication
-// with the in-memory controls, as the window drives it.
-void BM_OpenCharacter(benchmark::State& state, int mb) {
-  AppPaths paths;
-  paths.programFolder = g_folder;
-  paths.characterFolder = g_folder + "/characters";
-  paths.dataFolder = kDemoFolder;
+// The editor as the window drives it: EditorApplication with the in-memory controls, its
+// character list reading `characterFolder`.
+struct EditorOnControls {
+  explicit EditorOnControls(const std::string& characterFolder)
+      : app(Paths(characterFolder), dialogs, settings) {
+    characters.onSelected = [this] { app.OnCharacterSelected(); };
+    slots.onSelected = [this] { app.OnSlotSelected(); };
+    app.OnMainWindowCreated({&characters, &statsGrid, &slots, &affixGrid});
+  }
+  static AppPaths Paths(const std::string& characterFolder) {
+    AppPaths paths;
+    paths.programFolder = g_folder;
+    paths.characterFolder = characterFolder;
+    paths.dataFolder = kDemoFolder;
+    paths.reviewBeforeSaving = false;  // the save itself, not a dialog, is timed
+    return paths;
+  }
+  // The list entry of the save of `mb` MB and the slot of kItem; false when either is missing.
+  bool Find(int mb, int& entry, int& slot) {
+    entry = characters.FindText(platform::Utf8ToGbk(SaveName(mb)));
+    slot = -1;
+    for (int i = 0; i < slots.ItemCount(); ++i)
+      if (slots.ItemData(i) == kItem) slot = i;
+    return entry >= 0 && slot >= 0;
+  }
+
   ui::MemoryDialogs dialogs;
   ui::MemorySettings settings;
-  EditorApplication app(paths, dialogs, settings);
+  EditorApplication app;
   ui::MemoryListBox characters, slots;
   ui::MemoryGrid statsGrid, affixGrid;
-  characters.onSelected = [&] { app.OnCharacterSelected(); };
-  slots.onSelected = [&] { app.OnSlotSelected(); };
-  app.OnMainWindowCreated({&characters, &statsGrid, &slots, &affixGrid});
-  const int entry = characters.FindText(platform::Utf8ToGbk(SaveName(mb)));
-  int slot = -1;
-  for (int i = 0; i < slots.ItemCount(); ++i)
-    if (slots.ItemData(i) == kItem) slot = i;
-  if (entry < 0 || slot < 0) {
+};
+
+// What the player waits for: the list entry clicked (the file read, converted and parsed, the
+// stats grid filled), then the slot clicked (the affix grid filled).
+void BM_OpenCharacter(benchmark::State& state, int mb) {
+  EditorOnControls editor(g_folder + "/characters");
+  int entry = -1, slot = -1;
+  if (!editor.Find(mb, entry, slot)) {
     state.SkipWithError("the save or the slot is not listed");
     return;
   }
   for (auto _ : state) {
-    characters.Select(entry);
-    slots.Select(slot);
+    editor.characters.Select(entry);
+    editor.slots.Select(slot);
   }
-  if (affixGrid.RowCount() < 2 || statsGrid.CellText(1, 1).empty())
+  if (editor.affixGrid.RowCount() < 2 || editor.statsGrid.CellText(1, 1).empty())
     state.SkipWithError("the tables stayed empty");
+}
+
+// 保存数据 after one stat edit, end to end: the text made and checked, the backup (the first
+// save of the run), the temporary file written and flushed, the rename. On a copy of the save in
+// a folder of its own, so that the other benchmarks keep reading the generated file.
+void BM_SaveCharacter(benchmark::State& state, int mb) {
+  const std::string folder = g_folder + "/saving-" + std::to_string(mb);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  fs::copy_file(SavePath(mb), folder + "/" + SaveName(mb) + ".json",
+                fs::copy_options::overwrite_existing, ec);
+  EditorOnControls editor(folder);
+  int entry = -1, slot = -1;
+  if (!editor.Find(mb, entry, slot)) {
+    state.SkipWithError("the save is not listed");
+    return;
+  }
+  editor.characters.Select(entry);
+  JsonDocument& document = editor.app.document();
+  const int32_t gold = document.ResolveNode("Stats.Gold");
+  int64_t round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.app.RecordEdit(gold, [&] {
+      return document.SetValue("", gold, std::to_string(1000 + round++ % 2), 2);
+    });
+    state.ResumeTiming();
+    std::string error;
+    if (!editor.app.OnSaveClicked(&error)) {
+      state.SkipWithError(("the save failed: " + error).c_str());
+      return;
+    }
+  }
+  fs::remove_all(folder, ec);
 }
 
 // --- Peak memory, in a fresh process per library and size ----------------------------------------
@@ -376,13 +429,14 @@ void PrintTable(const TableReporter& reporter, bool memory) {
       std::printf("\n");
     }
   }
-  std::printf("\n| size | read 9 stats + affix rows ms | insert an affix ms | open character + both tables ms |\n");
-  std::printf("|---|---|---|---|\n");
+  std::printf("\n| size | read 9 stats + affix rows ms | insert an affix ms | open character + both tables ms | save character ms |\n");
+  std::printf("|---|---|---|---|---|\n");
   for (int mb : g_sizes) {
     const std::string size = std::to_string(mb) + "MB";
-    std::printf("| %d MB | %s | %s | %s |\n", mb, cell(ms("read_tables/fendra/" + size), 4).c_str(),
+    std::printf("| %d MB | %s | %s | %s | %s |\n", mb, cell(ms("read_tables/fendra/" + size), 4).c_str(),
                 cell(ms("insert_affix/fendra/" + size), 3).c_str(),
-                cell(ms("open_character/fendra/" + size), 2).c_str());
+                cell(ms("open_character/fendra/" + size), 2).c_str(),
+                cell(ms("save_character/fendra/" + size), 2).c_str());
   }
 }
 
@@ -455,6 +509,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("insert_affix/fendra/" + size).c_str(), BM_InsertAffix, mb)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("open_character/fendra/" + size).c_str(), BM_OpenCharacter, mb)
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("save_character/fendra/" + size).c_str(), BM_SaveCharacter, mb)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 
