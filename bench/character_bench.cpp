@@ -29,7 +29,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -449,15 +448,6 @@ void RegisterLibrary(int mb) {
       ->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark(("load_save" + suffix).c_str(), BM_LoadSave<Lib>, mb)
       ->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-std::vector<int> ParseSizes(const std::string& list) {
-  std::vector<int> sizes;
-  std::stringstream in(list);
-  std::string item;
-  while (std::getline(in, item, ','))
-    if (int mb = std::atoi(item.c_str()); mb > 0) sizes.push_back(mb);
-  return sizes;
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 //
 //   print_nlohmann FILE > out.json
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "bench/read_input.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,13 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string bytes;
-  {
-    std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
-    if (!in) return 2;
-    bytes.resize(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return 2;
-  }
+  if (!ReadInputFile(argv[1], bytes)) return 2;
   nlohmann::ordered_json document = nlohmann::ordered_json::parse(bytes, nullptr, false);
   if (document.is_discarded()) return 1;
   std::string().swap(bytes);

@@ -8,8 +8,9 @@
 #include <rapidjson/prettywriter.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
+
+#include "bench/read_input.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,13 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string bytes;
-  {
-    std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
-    if (!in) return 2;
-    bytes.resize(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return 2;
-  }
+  if (!ReadInputFile(argv[1], bytes)) return 2;
   rapidjson::Document document;
   document.Parse<rapidjson::kParseNumbersAsStringsFlag>(bytes.data(), bytes.size());
   if (document.HasParseError()) return 1;

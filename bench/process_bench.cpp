@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,15 +75,6 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::vector<int> ParseSizes(const std::string& list) {
-  std::vector<int> sizes;
-  std::stringstream in(list);
-  std::string item;
-  while (std::getline(in, item, ','))
-    if (int mb = std::atoi(item.c_str()); mb > 0) sizes.push_back(mb);
-  return sizes;
 }
 
 }  // namespace

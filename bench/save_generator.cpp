@@ -1,6 +1,8 @@
 #include "bench/save_generator.h"
 
 #include <array>
+#include <cstdlib>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -260,4 +262,13 @@ std::string GenerateCharacterSave(size_t targetBytes, uint32_t seed) {
   std::string text = w.Take();
   text += '\n';
   return text;
+}
+
+std::vector<int> ParseSizes(const std::string& list) {
+  std::vector<int> sizes;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ','))
+    if (int mb = std::atoi(item.c_str()); mb > 0) sizes.push_back(mb);
+  return sizes;
 }

@@ -7,7 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A save of about `targetBytes` bytes (it stops at the first item or entry past the target).
 // The same size and seed give the same bytes.
 std::string GenerateCharacterSave(size_t targetBytes, uint32_t seed = 20261212);
+
+// The sizes in MB of a "--sizes=1,4,16" list; items that are not a positive number are skipped.
+std::vector<int> ParseSizes(const std::string& list);

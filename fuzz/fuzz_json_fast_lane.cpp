@@ -56,11 +56,9 @@ void Compare(std::string_view text, bool strict, std::optional<int32_t> naming, 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const fuzz::ParseInput input = fuzz::ReadParseInput(data, size);
-  const bool strict = input.strict;
-  const std::optional<int32_t> naming = input.naming;
-  const std::string& text = input.text;
-  Compare(text, strict, naming, 0);
-  Compare(text, strict, naming, (input.splitSeed | static_cast<uint32_t>(text.size()) << 4) | 1);
+  const fuzz::ParseInput in = fuzz::ReadParseInput(data, size);
+  Compare(in.text, in.strict, in.naming, 0);
+  Compare(in.text, in.strict, in.naming,
+          (in.splitSeed | static_cast<uint32_t>(in.text.size()) << 4) | 1);
   return 0;
 }
