@@ -40,6 +40,11 @@ void EditorApplication::LoadSelected(int selection) {
   } else if (loaded.damage.damaged()) {
     ShowMessage(ui::MessageKind::kWarning, ::Text::kTitleDamaged,
                 Format(::Text::kDamagedOnOpen, {Shown(loaded.path), DescribeDamage(loaded.damage)}));
+  } else if (document_->NodeCount() == 0) {
+    // A file of nothing (or only blanks) parses without an error: say so rather than show a
+    // table of empty cells.
+    ShowMessage(ui::MessageKind::kWarning, ::Text::kTitleDamaged,
+                Format(::Text::kEmptyOnOpen, {Shown(loaded.path)}));
   }
 }
 

@@ -78,6 +78,11 @@ constexpr Translations kTexts[] = {
      "{0}\n这个存档已损坏（{1}）。\n编辑器显示的是能读到的部分；保存前会再次询问。",
      "{0}\n這個存檔已損壞（{1}）。\n編輯器顯示的是能讀到的部分；儲存前會再次詢問。",
      "{0}: the save is damaged ({1}); shown is what could be read"},
+    {Text::kEmptyOnOpen,
+     "{0}\n这个存档是空的，没有角色数据。\n可以用“恢复备份”取回以前的版本；空存档不会被保存。",
+     "{0}\n這個存檔是空的，沒有角色資料。\n可以用「恢復備份」取回以前的版本；空存檔不會被儲存。",
+     "{0}: the save is empty and holds no character data; Backups can put back an earlier "
+     "version"},
     {Text::kDamageParse, "第 {1} 行第 {2} 列：{0}", "第 {1} 行第 {2} 列：{0}",
      "line {1}, column {2}: {0}"},
     {Text::kDamageNul, "第 {0} 字节是空字节 (NUL)，之后的内容无法读取",

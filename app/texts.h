@@ -77,6 +77,7 @@ enum class Text {
   kEmptyDocument,            // {0} path
   kDamagedSave,              // {0} path, {1} the damage
   kDamagedOnOpen,            // {0} path, {1} the damage
+  kEmptyOnOpen,              // {0} path
   kDamageParse,              // {0} message, {1} line, {2} column
   kDamageNul,                // {0} byte offset
   kDamageUnclosed,           // the text ends before its brackets close

@@ -68,6 +68,9 @@ int CharacterSession::SelectCharacter(const std::string& name) {
     if (loaded.damage.damaged())
       Warn(loaded.path + " is damaged (" + DescribeDamage(loaded.damage) +
            "); shown is what could be read");
+    else if (app_.document().NodeCount() == 0)
+      Warn(loaded.path + ": the save is empty and holds no character data; `fendra-cli backups " +
+           name + "` lists earlier versions");
     return 0;
   }
   return Fail(kExitUsage, "no character '" + name + "' in " + folder);

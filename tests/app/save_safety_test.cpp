@@ -123,6 +123,23 @@ TEST_F(SaveSafetyTest, ADamagedSaveIsWrittenOnlyWhenThePlayerAgrees) {
   }
 }
 
+// An empty file parses without an error; opening it says that the save is empty instead of
+// showing a table of empty cells, and saving still refuses to write it.
+TEST_F(SaveSafetyTest, AnEmptySaveIsToldOnOpenAndNeverWritten) {
+  for (const std::string bytes : {"", " \r\n"}) {
+    setup.AddCharacter("Hero", bytes);
+    std::unique_ptr<MainWindow> window = Open();
+    EXPECT_FALSE(window->app.saveEditor().loaded.damage.damaged());
+    ASSERT_EQ(window->shown().size(), 1u);
+    EXPECT_EQ(window->shown()[0].kind, ui::MessageKind::kWarning);
+    EXPECT_NE(platform::GbkToUtf8(window->shown()[0].text).find("存档是空的"), std::string::npos)
+        << platform::GbkToUtf8(window->shown()[0].text);
+    EXPECT_FALSE(window->app.OnSaveClicked());
+    EXPECT_EQ(window->app.LastSave().outcome, SaveOutcome::kEmptyDocument);
+    EXPECT_EQ(ReadFile(HeroFile()), bytes);
+  }
+}
+
 TEST_F(SaveSafetyTest, ASaveChangedOnDiskIsOverwrittenOnlyWhenThePlayerAgrees) {
   std::unique_ptr<MainWindow> window = Open();
   window->stats.Edit(1, 1, "4");

@@ -167,6 +167,21 @@ TEST_F(SaveSafety, AReadOnlySaveIsNeverWritten) {
   }
 }
 
+// An empty save (the game cut off while writing, say) is said to be empty when it is read, and
+// never written over.
+TEST_F(SaveSafety, AnEmptySaveIsToldAndNeverWritten) {
+  for (const std::string bytes : {"", " \r\n"}) {
+    WriteFile(hero, bytes);
+    const CliResult shown = Run({"stats", "Hero"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.err.find("the save is empty"), std::string::npos) << shown.err;
+    const CliResult set = Run({"set", "Hero", "Stats.Level", "5", "--force"});
+    EXPECT_NE(set.exitCode, 0);
+    EXPECT_NE(set.err.find("the save is empty"), std::string::npos) << set.err;
+    EXPECT_EQ(ReadFile(hero), bytes);
+  }
+}
+
 TEST_F(SaveSafety, SettingAnObjectOrAnArrayNeedsForce) {
   struct Case {
     std::vector<std::string> pairs;
