@@ -1,5 +1,6 @@
 #include "app/character_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/backups.h"
@@ -10,6 +11,9 @@
 #include "platform/strings.h"
 
 namespace {
+
+// Files are read a block at a time where they need not be held whole.
+constexpr size_t kReadBlock = size_t{1} << 20;
 
 FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
   FileFingerprint print;
@@ -27,8 +31,10 @@ bool UnchangedOnDisk(const LoadedCharacter& loaded) {
   if (!loaded.fingerprint.exists) return !status.has_value();
   if (!status || status->size != loaded.fingerprint.size) return false;
   // The same size and time is not proof (a tool may keep the time): the bytes decide.
-  std::optional<std::string> bytes = platform::ReadWholeFile(loaded.path);
-  return bytes && HashBytes(*bytes) == loaded.fingerprint.hash;
+  ByteHasher hasher;
+  if (!platform::ReadFileInBlocks(loaded.path, kReadBlock, [&](std::string_view block) { hasher.Add(block); }))
+    return false;
+  return hasher.Finish() == loaded.fingerprint.hash;
 }
 
 SaveResult Refused(SaveOutcome outcome, const std::string& path, std::string detail = {}) {
@@ -38,16 +44,44 @@ SaveResult Refused(SaveOutcome outcome, const std::string& path, std::string det
 }  // namespace
 
 uint64_t HashBytes(std::string_view bytes) {
-  // FNV-1a over eight bytes at a time: fast enough to hash a save on every write.
-  uint64_t hash = 0xcbf29ce484222325ull ^ bytes.size();
+  ByteHasher hasher;
+  hasher.Add(bytes);
+  return hasher.Finish();
+}
+
+namespace {
+constexpr uint64_t kFnvPrime = 0x100000001b3ull;
+}  // namespace
+
+void ByteHasher::Add(std::string_view bytes) {
+  // FNV-1a over eight bytes at a time, counted from the first byte of all: fast enough to hash a
+  // save on every write. The length goes in last, so the bytes can come before it is known.
+  size_ += bytes.size();
+  if (pendingLength_ > 0) {
+    const size_t take = std::min(8 - pendingLength_, bytes.size());
+    std::memcpy(pending_ + pendingLength_, bytes.data(), take);
+    pendingLength_ += take;
+    bytes.remove_prefix(take);
+    if (pendingLength_ < 8) return;
+    uint64_t word;
+    std::memcpy(&word, pending_, 8);
+    hash_ = (hash_ ^ word) * kFnvPrime;
+    pendingLength_ = 0;
+  }
   size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    hash = (hash ^ word) * 0x100000001b3ull;
+    hash_ = (hash_ ^ word) * kFnvPrime;
   }
-  for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
-  return hash;
+  pendingLength_ = bytes.size() - i;
+  std::memcpy(pending_, bytes.data() + i, pendingLength_);
+}
+
+uint64_t ByteHasher::Finish() const {
+  uint64_t hash = hash_;
+  for (size_t i = 0; i < pendingLength_; ++i) hash = (hash ^ pending_[i]) * kFnvPrime;
+  return (hash ^ size_) * kFnvPrime;
 }
 
 bool CharacterFileFits(const std::string& path, std::string* error) {
@@ -108,27 +142,124 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view byt
   return LoadCharacterBytes(path, std::string(bytes), document, raw);
 }
 
-LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, bool raw) {
+namespace {
+
+// Nothing was read: the document is what an empty text gives.
+LoadedCharacter Unread(LoadedCharacter loaded, JsonDocument& document) {
+  loaded.readable = false;
+  loaded.damage = Damage{};
+  document.Clear();
+  document.ParseText({});
+  loaded.fingerprint = FileFingerprint{};
+  if (std::optional<platform::FileStatus> status = platform::StatusOf(loaded.path)) {
+    loaded.fingerprint.exists = true;
+    loaded.fingerprint.size = status->size;
+    loaded.fingerprint.modified = status->modified;
+  }
+  return loaded;
+}
+
+// One reading of the file into `document`, strict (1) or lax (0), converted block by block as it
+// is parsed. Every byte is read and hashed even where the parse stopped.
+struct FilePass {
+  bool read = false;
+  int64_t size = 0;
+  uint64_t hash = 0;
+  int64_t nulOffset = -1;  // the first zero byte, where the converted text ends
+};
+
+FilePass ParseFileInBlocks(const std::string& path, JsonDocument& document, bool raw,
+                           int32_t strict, size_t blockSize, size_t reserve) {
+  FilePass pass;
+  document.Clear();
+  document.ParseText({}, strict);
+  if (reserve > 0) document.ReserveNodes(reserve);
+  ByteHasher hasher;
+  Utf8ToAnsiStream converter;
+  std::string text;
+  bool feeding = true;  // until the parser stops at an error
+  const auto feed = [&](std::string_view piece) {
+    if (feeding && !piece.empty() && document.AddJsonText(piece) != 0) feeding = false;
+  };
+  pass.read = platform::ReadFileInBlocks(path, blockSize, [&](std::string_view block) {
+    hasher.Add(block);
+    if (pass.nulOffset < 0) {
+      if (const void* nul = std::memchr(block.data(), 0, block.size()))
+        pass.nulOffset = pass.size + (static_cast<const char*>(nul) - block.data());
+    }
+    pass.size += static_cast<int64_t>(block.size());
+    if (raw) {
+      feed(block);
+      return;
+    }
+    text.clear();
+    converter.Add(block, text);
+    feed(text);
+  });
+  if (!raw) {
+    text.clear();
+    converter.Finish(text);
+    feed(text);
+  }
+  pass.hash = hasher.Finish();
+  return pass;
+}
+
+}  // namespace
+
+LoadedCharacter LoadCharacterInBlocks(const std::string& path, JsonDocument& document, bool raw,
+                                      size_t blockSize) {
   LoadedCharacter loaded;
   loaded.path = path;
-  std::optional<std::string> bytes;
+  // The table's room first, as ParseText makes it for a whole text: a table that grows while
+  // parsing is copied, and for a moment held twice.
+  size_t marks = 0;
+  size_t size = 0;
+  const bool counted = platform::ReadFileInBlocks(path, blockSize, [&](std::string_view block) {
+    marks += JsonDocument::CountNodeMarks(block);
+    size += block.size();
+  });
+  if (!counted) return Unread(std::move(loaded), document);
+  const size_t reserve = size >= 4096 ? std::min(1 + marks, size / 8) : 0;
+
+  // Valid JSON parses the same strictly and laxly, so one strict reading is enough for a whole
+  // save; a damaged one is read again laxly to show what can be read.
+  FilePass pass = ParseFileInBlocks(path, document, raw, 1, blockSize, reserve);
+  if (!pass.read) return Unread(std::move(loaded), document);
+  std::string message;
+  int32_t line = 0;
+  int32_t column = 0;
+  const int32_t code = document.GetLastError(&message, nullptr, &line, &column);
+  if (code != 0) {
+    loaded.damage = {Damage::Kind::kParseError, code, message, line, column, 0};
+    pass = ParseFileInBlocks(path, document, raw, 0, blockSize, reserve);
+    if (!pass.read) return Unread(std::move(loaded), document);
+  } else if (document.NodeCount() > 0 && !document.IsParseComplete()) {
+    loaded.damage.kind = Damage::Kind::kUnclosed;
+    document.GetLastError(nullptr, nullptr, &loaded.damage.line, &loaded.damage.column);
+  }
+  if (pass.nulOffset >= 0) {
+    loaded.damage = Damage{};
+    loaded.damage.kind = Damage::Kind::kNulByte;
+    loaded.damage.offset = pass.nulOffset;
+  }
+  loaded.readable = true;
+  loaded.fingerprint.exists = true;
+  loaded.fingerprint.size = pass.size;
+  loaded.fingerprint.hash = pass.hash;
+  if (std::optional<platform::FileStatus> status = platform::StatusOf(path))
+    loaded.fingerprint.modified = status->modified;
+  return loaded;
+}
+
+LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, bool raw) {
   if (!CharacterFileFits(path)) {
+    LoadedCharacter loaded;
+    loaded.path = path;
     loaded.tooLarge = true;
-  } else {
-    bytes = platform::ReadWholeFile(path);
+    return Unread(std::move(loaded), document);
   }
-  if (!bytes) {
-    // Nothing was read: the document is what an empty text gives.
-    document.Clear();
-    document.ParseText({});
-    loaded.fingerprint.exists = platform::StatusOf(path).has_value();
-    if (std::optional<platform::FileStatus> status = platform::StatusOf(path)) {
-      loaded.fingerprint.size = status->size;
-      loaded.fingerprint.modified = status->modified;
-    }
-    return loaded;
-  }
-  return LoadCharacterBytes(path, *std::move(bytes), document, raw);
+  return LoadCharacterInBlocks(path, document, raw, kReadBlock);
 }
 
 SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,

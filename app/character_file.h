@@ -32,6 +32,19 @@ struct FileFingerprint {
 // A 64-bit hash of some bytes (for telling files apart, not for security).
 uint64_t HashBytes(std::string_view bytes);
 
+// HashBytes over bytes handed over in pieces: Finish gives what HashBytes gives for them joined.
+class ByteHasher {
+ public:
+  void Add(std::string_view bytes);
+  uint64_t Finish() const;
+
+ private:
+  uint64_t hash_ = 0xcbf29ce484222325ull;
+  uint64_t size_ = 0;
+  unsigned char pending_[8] = {};  // the bytes of a word not yet complete
+  size_t pendingLength_ = 0;
+};
+
 // Why a character file did not read whole. Only the first fault is kept.
 struct Damage {
   enum class Kind { kNone, kParseError, kUnclosed, kNulByte };
@@ -70,6 +83,11 @@ std::string LoadCharacterText(const std::string& path);
 // and whether the text was damaged: a strict parse's error, brackets still open at the end, or a
 // NUL byte (where the converted text ends). A text of valid JSON is parsed once.
 LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, bool raw = false);
+// The same, reading the file in blocks of `blockSize` bytes as it is parsed, so that the file's
+// bytes and its text are never held whole: what LoadCharacter does for a file larger than a
+// block. A damaged file is read twice (strictly, then laxly).
+LoadedCharacter LoadCharacterInBlocks(const std::string& path, JsonDocument& document, bool raw,
+                                      size_t blockSize);
 // The same for bytes already read (standard input); `path` is only recorded.
 LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
                                    JsonDocument& document, bool raw = false);

@@ -61,19 +61,19 @@ std::vector<ValueChange> DiffDocuments(const JsonDocument& before, const JsonDoc
     const JsonNode& now = b[leaf.node];
     auto it = indexA.find(leaf.key);
     if (it == indexA.end()) {
-      changes.push_back({ValueChange::Kind::kAdded, pathsB[leaf.node], {}, now.value, 0, now.type});
+      changes.push_back({ValueChange::Kind::kAdded, pathsB[leaf.node], {}, now.value.str(), 0, now.type});
       continue;
     }
     matched[it->second] = true;
     const JsonNode& was = a[leavesA[it->second].node];
     if (was.value != now.value || was.type != now.type)
-      changes.push_back({ValueChange::Kind::kChanged, pathsB[leaf.node], was.value, now.value,
+      changes.push_back({ValueChange::Kind::kChanged, pathsB[leaf.node], was.value.str(), now.value.str(),
                          was.type, now.type});
   }
   for (size_t i = 0; i < leavesA.size(); ++i) {
     if (matched[i]) continue;
     const JsonNode& was = a[leavesA[i].node];
-    changes.push_back({ValueChange::Kind::kRemoved, pathsA[leavesA[i].node], was.value, {}, was.type, 0});
+    changes.push_back({ValueChange::Kind::kRemoved, pathsA[leavesA[i].node], was.value.str(), {}, was.type, 0});
   }
   return changes;
 }

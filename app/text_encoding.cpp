@@ -60,10 +60,15 @@ inline char* ConvertOne(std::string_view bytes, size_t& i, const uint16_t* gbk, 
 }  // namespace
 
 std::string Utf8ToAnsi(std::string_view bytes) {
+  std::string out;
+  AppendUtf8ToAnsi(bytes, out);
+  return out;
+}
+
+void AppendUtf8ToAnsi(std::string_view bytes, std::string& out) {
   // The output is collected in a small buffer on the stack and appended to the text in blocks:
   // no bounds check per byte, and the text is touched only as far as it is written.
-  std::string out;
-  out.reserve(bytes.size());
+  out.reserve(out.size() + bytes.size());
   char block[8192];
   char* p = block;
   char* const flushAt = block + sizeof block - 16;
@@ -88,7 +93,52 @@ std::string Utf8ToAnsi(std::string_view bytes) {
     p = ConvertOne(bytes, i, gbk, p);
   }
   out.append(block, static_cast<size_t>(p - block));
-  return out;
+}
+
+namespace {
+
+// A UTF-8 continuation byte: the only kind of byte a character's sequence takes after its first.
+inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+}  // namespace
+
+bool Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
+  if (ended_) return false;
+  const size_t zero = bytes.find('\0');
+  if (zero != std::string_view::npos) bytes = bytes.substr(0, zero);
+  // A sequence cut by the end of the last piece takes its continuation bytes from this one (a
+  // sequence is at most four bytes), then is converted on its own: any other byte starts a
+  // character of its own, whatever came before it.
+  if (!waiting_.empty()) {
+    size_t k = 0;
+    while (k < bytes.size() && waiting_.size() + k < 4 && IsContinuation(static_cast<unsigned char>(bytes[k])))
+      ++k;
+    waiting_.append(bytes.substr(0, k));
+    bytes.remove_prefix(k);
+    if (bytes.empty() && waiting_.size() < 4 && zero == std::string_view::npos) return true;
+    AppendUtf8ToAnsi(waiting_, out);
+    waiting_.clear();
+  }
+  // What may still be missing bytes: a first byte among the last three with only continuation
+  // bytes after it.
+  size_t cut = bytes.size();
+  for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const unsigned char b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if (IsContinuation(b)) continue;
+    if (b >= 0xC0) cut = bytes.size() - back;
+    break;
+  }
+  if (zero != std::string_view::npos) cut = bytes.size();  // the text ends here
+  AppendUtf8ToAnsi(bytes.substr(0, cut), out);
+  waiting_.assign(bytes.substr(cut));
+  if (zero != std::string_view::npos) ended_ = true;
+  return !ended_;
+}
+
+void Utf8ToAnsiStream::Finish(std::string& out) {
+  AppendUtf8ToAnsi(waiting_, out);
+  waiting_.clear();
+  ended_ = true;
 }
 
 void Utf8ToAnsiInPlace(std::string& text) {

@@ -10,6 +10,24 @@
 // So is a character whose GBK trail byte is a backslash (0x5C), which the byte-wise parser would
 // take for the start of an escape.
 std::string Utf8ToAnsi(std::string_view bytes);
+// The same, appended to `out`.
+void AppendUtf8ToAnsi(std::string_view bytes, std::string& out);
+
+// Utf8ToAnsi over bytes handed over in pieces, as a file is read block by block: the texts that
+// Add and Finish append, joined, are what Utf8ToAnsi gives for the bytes joined. A character cut
+// by the end of a piece waits for the next one.
+class Utf8ToAnsiStream {
+ public:
+  // Appends the text of the piece that is certain so far. False once a zero byte has ended the
+  // text (what follows it is not converted).
+  bool Add(std::string_view bytes, std::string& out);
+  // Appends what still waits: after the last piece.
+  void Finish(std::string& out);
+
+ private:
+  std::string waiting_;
+  bool ended_ = false;
+};
 // Utf8ToAnsi over the bytes in `text` itself, the same result: the text shrinks where a character
 // is shorter in GBK, and only a text whose escapes outgrow what its Chinese saved is copied
 // (from the first character that does not fit on).

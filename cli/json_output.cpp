@@ -28,6 +28,17 @@ bool ReadJsonBytes(const std::string& file, std::string& bytes, std::string* err
 
 bool LoadJsonFile(const std::string& file, bool raw, JsonDocument& document,
                   LoadedCharacter* loaded, std::string* error) {
+  if (file != "-") {
+    // A file is read and parsed a block at a time, never held whole.
+    if (!CharacterFileFits(file, error)) return false;
+    LoadedCharacter read = LoadCharacter(file, document, raw);
+    if (!read.readable) {
+      *error = "cannot read " + file;
+      return false;
+    }
+    if (loaded) *loaded = std::move(read);
+    return true;
+  }
   std::string bytes;
   if (!ReadJsonBytes(file, bytes, error)) return false;
   LoadedCharacter read = LoadCharacterBytes(file, std::move(bytes), document, raw);

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/compact_text.h"
 #include "json/fast_text.h"
 #include "json/parse_errors.h"
 
@@ -38,14 +39,15 @@ enum NodeType : int32_t {
 };
 
 struct JsonNode {
-  std::string name;        // member name as written (escaped), "[i]" for an array element
-  std::string value;       // scalar text, or "{ N }" / "[ N ]" for a container
+  CompactText name;        // member name as written (escaped), "[i]" for an array element
+  CompactText value;       // scalar text, or "{ N }" / "[ N ]" for a container
   int32_t depth = 0;       // root 1
-  int16_t type = 0;        // NodeType (16 bits keep the record at 72 bytes instead of 80)
+  int16_t type = 0;        // NodeType
   uint8_t parentType = 0;  // kObject for a member, kArray for an element, 0 for the root
 
   bool operator==(const JsonNode&) const = default;
 };
+static_assert(sizeof(JsonNode) == 40, "a save holds hundreds of thousands of records");
 
 class JsonDocument {
  public:
@@ -196,6 +198,13 @@ class JsonDocument {
                           std::optional<int32_t> naming = {});
   int32_t AddJsonText(std::string_view text, std::optional<int32_t> strict = {},
                       std::optional<int32_t> naming = {});
+  // A text fed in pieces: room for about `count` records before the first piece, as ParseBytes
+  // makes for a whole text (an estimate from CountNodeMarks). A reservation that fails is only a
+  // lost hint.
+  void ReserveNodes(size_t count);
+  // The commas and opening brackets of a piece of text: a text has at most one node more than
+  // these, its root.
+  static size_t CountNodeMarks(std::string_view piece);
   bool IsParseComplete() const;
   bool FinishParse();
   std::string Clear();

@@ -174,7 +174,7 @@ std::string JsonDocument::GetValue(std::string_view path, std::optional<int32_t>
   if (k == 0) return {};
   const JsonNode& node = nodes[k - 1];
   if (type) *type = node.type;
-  if (!decode) return node.value;
+  if (!decode) return node.value.str();
   switch (node.type) {
     case kString: {
       std::string text;
@@ -187,7 +187,7 @@ std::string JsonDocument::GetValue(std::string_view path, std::optional<int32_t>
     case kArray:  // "{ N }" -> "N"
       return node.value.size() >= 4 ? node.value.substr(2, node.value.size() - 4) : std::string();
     default:
-      return node.value;
+      return node.value.str();
   }
 }
 

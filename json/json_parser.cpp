@@ -97,8 +97,8 @@ int32_t WordType(std::string_view word, bool lax) {
 
 // A cheap upper bound for the nodes of a text: every node but the first child of a container
 // follows a comma, and every container opens with a bracket.
-size_t EstimateNodeCount(std::string_view bytes) {
-  size_t count = 1;
+size_t CountMarks(std::string_view bytes) {
+  size_t count = 0;
   size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
   // Sixteen bytes at a time: each match subtracts -1 from its lane's byte counter, and the
@@ -145,15 +145,19 @@ int32_t JsonDocument::ParseBytes(std::string_view bytes, std::optional<int32_t> 
   // Growing the table one node at a time moves every record a few times over; a big text pays
   // one counting pass instead. Commas inside strings inflate the count: it is capped at a node per
   // 8 bytes, and a reservation that fails is only a lost hint.
-  if (bytes.size() >= 4096) {
-    try {
-      nodes.reserve(std::min(EstimateNodeCount(bytes), bytes.size() / 8));
-      platform::AdviseHugePages(nodes.data(), nodes.capacity() * sizeof(JsonNode));
-    } catch (const std::exception&) {
-    }
-  }
+  if (bytes.size() >= 4096) ReserveNodes(std::min(1 + CountMarks(bytes), bytes.size() / 8));
   return 加入json字节集(bytes, std::nullopt, naming.value_or(0));
 }
+
+void JsonDocument::ReserveNodes(size_t count) {
+  try {
+    nodes.reserve(count);
+    platform::AdviseHugePages(nodes.data(), nodes.capacity() * sizeof(JsonNode));
+  } catch (const std::exception&) {
+  }
+}
+
+size_t JsonDocument::CountNodeMarks(std::string_view piece) { return CountMarks(piece); }
 
 int32_t JsonDocument::AddJsonText(std::string_view text, std::optional<int32_t> strict,
                                   std::optional<int32_t> naming) {
@@ -323,7 +327,7 @@ const uint8_t* JsonDocument::FastLane(const uint8_t* p, const uint8_t* const end
     p = to;
   };
   // The token collected so far followed by [from, to) becomes `target`.
-  const auto takeToken = [&](std::string& target, const uint8_t* from, const uint8_t* to) {
+  const auto takeToken = [&](CompactText& target, const uint8_t* from, const uint8_t* to) {
     if (tokenText.Length() == 0) {
       target.assign(View(from, to));
     } else {
@@ -587,7 +591,7 @@ void JsonDocument::AddNode(int32_t state) {
 void JsonDocument::CloseObject() {
   const int32_t i = 取当前节点索引();
   if (i == 0) return;  // nothing to close: the object stays open
-  std::string& value = nodes[static_cast<size_t>(i) - 1].value;
+  CompactText& value = nodes[static_cast<size_t>(i) - 1].value;
   if (currentDepth >= 1 && objectMemberCounters.size() >= static_cast<size_t>(currentDepth)) {
     int32_t& count = objectMemberCounters[static_cast<size_t>(currentDepth) - 1];
     SetCountText(value, false, count);
@@ -609,7 +613,7 @@ void JsonDocument::CloseArray() {
     对象值_准备获取(',');
     if (ErrorRaisedNow()) return;
   }
-  std::string& value = nodes[static_cast<size_t>(i) - 1].value;
+  CompactText& value = nodes[static_cast<size_t>(i) - 1].value;
   const int32_t level = currentDepth + 1;
   if (level >= 1 && arrayElementCounters.size() >= static_cast<size_t>(level)) {
     int32_t& count = arrayElementCounters[static_cast<size_t>(level) - 1];
@@ -833,8 +837,8 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
   expectMember = b == ',' ? 1 : 0;
   const std::string& token = tokenText.Text();
   JsonNode* node = CurrentNode();
-  std::string detached;  // stands in for the node when the table was exchanged for an empty one
-  std::string& value = node ? node->value : detached;
+  CompactText detached;  // stands in for the node when the table was exchanged for an empty one
+  CompactText& value = node ? node->value : detached;
   int32_t type = -1;
   if (IsJsonNumber(token)) {
     type = kNumber;
@@ -848,9 +852,10 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
     }
     value.assign(token);
   } else {
-    value.assign(token);
-    platform::LowerAsciiGbk(value);
-    type = WordType(value, true);  // an unrecognised word keeps its type (undetermined)
+    std::string lowered(token);
+    platform::LowerAsciiGbk(lowered);
+    value.assign(lowered);
+    type = WordType(lowered, true);  // an unrecognised word keeps its type (undetermined)
   }
   if (node && type >= 0) node->type = type;
 

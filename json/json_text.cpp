@@ -241,3 +241,9 @@ std::string NormaliseForDetection(std::string_view text) {
   }
   return out;
 }
+
+void EscapeJsonText(std::string_view in, CompactText& out, bool nonAsciiAsU, bool escapeSlash) {
+  std::string escaped;
+  EscapeJsonText(in, escaped, nonAsciiAsU, escapeSlash);
+  out.assign(escaped);
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "json/compact_text.h"
+
 // Turns a GBK text into the body of a JSON string (no quotes). `nonAsciiAsU`: double-byte
 // characters are written as \uXXXX (upper-case hex); `escapeSlash`: "/" is written as \/.
 // Control bytes other than \b \f \n \r \t are written as \u00XX. A GBK lead byte (0x81..0xFE)
@@ -12,6 +14,9 @@
 // and becomes "?" on its own, so it never takes a quote or the byte after it with it.
 // `in` may alias `out`.
 void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU = false,
+                    bool escapeSlash = false);
+// The same into a node record's text.
+void EscapeJsonText(std::string_view in, CompactText& out, bool nonAsciiAsU = false,
                     bool escapeSlash = false);
 
 // Turns the body of a JSON string back into GBK text. Unknown escapes, invalid \u sequences and an

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// "[n]" into `name`, through a stack buffer: the parser names every element.
-inline void SetElementName(std::string& name, int64_t position) {
+// "[n]" into `name` (a std::string or a record's CompactText), through a stack buffer: the parser
+// names every element.
+template <class Text>
+inline void SetElementName(Text& name, int64_t position) {
   char buffer[24];
   char* p = buffer;
   *p++ = '[';
@@ -23,7 +25,8 @@ inline std::string ElementName(int64_t position) {
 }
 
 // "[ n ]" for an array, "{ n }" for an object.
-inline void SetCountText(std::string& value, bool array, int64_t count) {
+template <class Text>
+inline void SetCountText(Text& value, bool array, int64_t count) {
   char buffer[32];
   char* p = buffer;
   *p++ = array ? '[' : '{';

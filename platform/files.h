@@ -5,6 +5,7 @@
 // so any name the file system holds works, whatever the code page. Nothing here throws; a failure
 // reason is readable text (strerror on POSIX, the system's message and its number on Windows).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ bool FileExists(const std::string& path);
 // Reads the whole file. Empty optional when it cannot be opened or read (a missing file, a
 // folder, no permission); an empty file gives an empty string.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Reads the file from start to end in blocks handed to `take` in order, through one buffer of
+// `blockSize` bytes: every block but the last is exactly that long, and the last may be empty.
+// False when the file cannot be opened or a read fails (as for ReadWholeFile); the blocks handed
+// over before a failed read stay handed over.
+bool ReadFileInBlocks(const std::string& path, size_t blockSize,
+                      const std::function<void(std::string_view)>& take);
 
 // Replaces (or creates) `path` with `bytes` crash-safely: the bytes go to a temporary file in the
 // same folder whose name never matches "*.json" or "*.ini" (".<name>.<random>.tmp"), are flushed to

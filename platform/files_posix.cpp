@@ -206,6 +206,35 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
+bool ReadFileInBlocks(const std::string& path, size_t blockSize,
+                      const std::function<void(std::string_view)>& take) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::string block(blockSize, '\0');
+  for (;;) {
+    size_t have = 0;
+    while (have < blockSize) {
+      const ssize_t n = ::read(fd, block.data() + have, blockSize - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ::close(fd);
+        return false;
+      }
+      if (n == 0) break;
+      have += static_cast<size_t>(n);
+    }
+    take(std::string_view(block.data(), have));
+    if (have < blockSize) break;
+  }
+  ::close(fd);
+  return true;
+}
+
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                            bool* diskFull) {
   if (diskFull) *diskFull = false;

@@ -152,6 +152,29 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
+bool ReadFileInBlocks(const std::string& path, size_t blockSize,
+                      const std::function<void(std::string_view)>& take) {
+  Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) return false;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  std::string block(blockSize, '\0');
+  for (;;) {
+    size_t have = 0;
+    while (have < blockSize) {
+      const DWORD want = static_cast<DWORD>(std::min<size_t>(blockSize - have, 1u << 30));
+      DWORD n = 0;
+      if (!ReadFile(file.get(), block.data() + have, want, &n, nullptr)) return false;
+      if (n == 0) break;
+      have += n;
+    }
+    take(std::string_view(block.data(), have));
+    if (have < blockSize) break;
+  }
+  return true;
+}
+
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error,
                   bool* exists) {
   if (exists) *exists = false;

@@ -7,6 +7,7 @@
 #include "app/text_encoding.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
+#include "tests/support/random.h"
 
 namespace {
 
@@ -64,6 +65,26 @@ TEST(Utf8ToAnsi, InPlaceGivesTheSameText) {
     std::string inPlace = utf8;
     Utf8ToAnsiInPlace(inPlace);
     ASSERT_EQ(inPlace, Utf8ToAnsi(utf8)) << round;
+  }
+}
+
+// A file converted a block at a time, cut at every place: inside a character, between a first
+// byte and its continuation bytes, in runs of stray continuation bytes, next to zero bytes.
+TEST(Utf8ToAnsiStream, PiecesGiveTheTextOfTheWhole) {
+  const std::string pieces[] = {"ab", "等级", "한", "🌙", "誠", "\xFF", "\xE4\xB8", "\x80\x80\x80\x80\x80",
+                                "\xF0\x9F", "\xC3", "€", std::string(1, '\0')};
+  testsupport::Random random(2026);
+  for (int round = 0; round < 3000; ++round) {
+    std::string utf8;
+    const int count = random.Between(1, 12);
+    for (int k = 0; k < count; ++k) utf8 += pieces[random.Between(0, random.Chance(3) ? 11 : 10)];
+    const std::string whole = Utf8ToAnsi(utf8);
+    const size_t step = static_cast<size_t>(random.Between(1, 6));
+    Utf8ToAnsiStream stream;
+    std::string joined;
+    for (size_t at = 0; at < utf8.size(); at += step) stream.Add(std::string_view(utf8).substr(at, step), joined);
+    stream.Finish(joined);
+    ASSERT_EQ(joined, whole) << "round " << round << ", pieces of " << step;
   }
 }
 

@@ -81,7 +81,7 @@ TEST(InsertChild, TheNewElementIsNamedForItsPosition) {
   JsonDocument document = Parse(R"({"a":[10,20]})");
   EXPECT_EQ(document.InsertChild("a", {}, 4), 7);
   std::vector<std::string> names;
-  for (const JsonNode& node : document.Nodes()) names.push_back(node.name);
+  for (const JsonNode& node : document.Nodes()) names.push_back(node.name.str());
   EXPECT_EQ(names, (std::vector<std::string>{"", "a", "[0]", "[1]", "[2]", "[3]", "[4]"}));
 }
 

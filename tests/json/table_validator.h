@@ -28,7 +28,7 @@ inline ::testing::AssertionResult TableIsValid(const JsonDocument& document) {
 inline std::string TableText(const JsonDocument& document) {
   std::string out;
   for (const JsonNode& n : document.Nodes()) {
-    out += n.name + '|' + n.value + '|' + std::to_string(n.depth) + '|' + std::to_string(n.type) +
+    out += n.name.str() + '|' + n.value.str() + '|' + std::to_string(n.depth) + '|' + std::to_string(n.type) +
            '|' + std::to_string(n.parentType) + '\n';
   }
   return out;

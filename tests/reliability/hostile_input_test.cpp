@@ -167,8 +167,8 @@ TEST(HostileInput, AMillionMembers) {
   document.ParseText(text);
   size_t footprint = document.Nodes().capacity() * sizeof(JsonNode);
   for (const JsonNode& node : document.Nodes()) {
-    if (node.name.capacity() > 15) footprint += node.name.capacity() + 1;
-    if (node.value.capacity() > 15) footprint += node.value.capacity() + 1;
+    if (node.name.size() > 15) footprint += node.name.size() + 1;
+    if (node.value.size() > 15) footprint += node.value.size() + 1;
   }
   EXPECT_LE(document.Nodes().capacity(), 2 * document.Nodes().size());
   EXPECT_LE(footprint, 8 * text.size()) << footprint << " bytes for " << text.size();

@@ -1,0 +1,35 @@
+#include "json/compact_text.h"
+
+#include <new>
+
+CompactText& CompactText::assign(std::string_view text) {
+  const size_t length = text.size();
+  if (length <= kInPlace) {
+    // The source may lie inside our own heap block: move it first, then let the block go.
+    unsigned char kept[kInPlace];
+    if (length) std::memcpy(kept, text.data(), length);
+    Release();
+    if (length) std::memcpy(raw_, kept, length);
+    SetInPlaceLength(length);
+    return *this;
+  }
+  if (length > UINT32_MAX - 1) throw std::bad_array_new_length();
+  if (OnHeap() && length <= size()) {
+    // A shorter text fits the block it replaces; memmove allows the source to lie inside it.
+    char* block = HeapBlock();
+    std::memmove(block, text.data(), length);
+    block[length] = 0;
+    const uint32_t stored = static_cast<uint32_t>(length);
+    std::memcpy(raw_ + 8, &stored, sizeof stored);
+    return *this;
+  }
+  char* block = new char[length + 1];
+  std::memcpy(block, text.data(), length);
+  block[length] = 0;
+  Release();
+  std::memcpy(raw_, &block, sizeof block);
+  const uint32_t stored = static_cast<uint32_t>(length);
+  std::memcpy(raw_ + 8, &stored, sizeof stored);
+  raw_[kTag] = kOnHeap;
+  return *this;
+}

@@ -1,0 +1,144 @@
+#pragma once
+// CompactText: the owned, NUL-terminated byte text of a node record's name and value.
+//
+// A save holds hundreds of thousands of records, most of whose texts are short ("[3]", "12",
+// "Level"). std::string spends 32 bytes on each and keeps 15 bytes in place; CompactText spends 16
+// and keeps the same 15 in place, so a record shrinks from 72 to 40 bytes and a 16 MB save's table
+// from about 37 to 20 MB. A longer text lives in one heap block of exactly its size plus the NUL.
+//
+// Layout of the 16 bytes: in place, bytes 0..14 hold the text and byte 15 holds 15 minus its
+// length (so a 15-byte text ends in the 0 that terminates it); on the heap, bytes 0..7 hold the
+// block's address, bytes 8..11 the length and byte 15 holds kOnHeap.
+//
+// It reads like a const std::string (size, data, c_str, find, substr, comparisons) and converts
+// to std::string_view; a copy as std::string is str().
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+class CompactText {
+ public:
+  static constexpr size_t npos = std::string_view::npos;
+
+  CompactText() noexcept { SetInPlaceLength(0); }
+  CompactText(std::string_view text) { Init(text); }          // NOLINT: implicit like std::string
+  CompactText(const char* text) { Init(std::string_view(text)); }  // NOLINT
+  CompactText(const std::string& text) { Init(text); }        // NOLINT
+  CompactText(const CompactText& other) { Init(other.view()); }
+  CompactText(CompactText&& other) noexcept {
+    std::memcpy(raw_, other.raw_, sizeof raw_);
+    other.SetInPlaceLength(0);
+  }
+  ~CompactText() { Release(); }
+
+  CompactText& operator=(const CompactText& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+  }
+  CompactText& operator=(CompactText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      std::memcpy(raw_, other.raw_, sizeof raw_);
+      other.SetInPlaceLength(0);
+    }
+    return *this;
+  }
+  CompactText& operator=(std::string_view text) { return assign(text); }
+  CompactText& operator=(const std::string& text) { return assign(text); }
+  CompactText& operator=(const char* text) { return assign(std::string_view(text)); }
+
+  // Replaces the text. A heap block that is large enough is reused.
+  CompactText& assign(std::string_view text);
+  CompactText& assign(const char* text, size_t length) { return assign(std::string_view(text, length)); }
+  void clear() noexcept {
+    Release();
+    SetInPlaceLength(0);
+  }
+  void swap(CompactText& other) noexcept {
+    unsigned char temporary[sizeof raw_];
+    std::memcpy(temporary, raw_, sizeof raw_);
+    std::memcpy(raw_, other.raw_, sizeof raw_);
+    std::memcpy(other.raw_, temporary, sizeof raw_);
+  }
+
+  size_t size() const noexcept {
+    if (OnHeap()) {
+      uint32_t length;
+      std::memcpy(&length, raw_ + 8, sizeof length);
+      return length;
+    }
+    return kInPlace - raw_[kTag];
+  }
+  size_t length() const noexcept { return size(); }
+  bool empty() const noexcept { return size() == 0; }
+  const char* data() const noexcept { return OnHeap() ? HeapBlock() : reinterpret_cast<const char*>(raw_); }
+  const char* c_str() const noexcept { return data(); }
+  const char* begin() const noexcept { return data(); }
+  const char* end() const noexcept { return data() + size(); }
+  char operator[](size_t i) const noexcept { return data()[i]; }
+  char front() const noexcept { return data()[0]; }
+  char back() const noexcept { return data()[size() - 1]; }
+
+  std::string_view view() const noexcept { return {data(), size()}; }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like a string
+  std::string str() const { return std::string(view()); }
+
+  size_t find(std::string_view text, size_t from = 0) const noexcept { return view().find(text, from); }
+  size_t find(char c, size_t from = 0) const noexcept { return view().find(c, from); }
+  size_t rfind(char c, size_t from = npos) const noexcept { return view().rfind(c, from); }
+  size_t find_first_of(std::string_view set, size_t from = 0) const noexcept {
+    return view().find_first_of(set, from);
+  }
+  std::string substr(size_t from, size_t count = npos) const { return std::string(view().substr(from, count)); }
+  bool starts_with(std::string_view text) const noexcept { return view().starts_with(text); }
+  bool ends_with(std::string_view text) const noexcept { return view().ends_with(text); }
+  int compare(std::string_view text) const noexcept { return view().compare(text); }
+
+  friend bool operator==(const CompactText& a, const CompactText& b) noexcept { return a.view() == b.view(); }
+  friend bool operator==(const CompactText& a, std::string_view b) noexcept { return a.view() == b; }
+  friend bool operator==(const CompactText& a, const std::string& b) noexcept { return a.view() == b; }
+  friend bool operator==(const CompactText& a, const char* b) noexcept { return a.view() == b; }
+  friend auto operator<=>(const CompactText& a, const CompactText& b) noexcept { return a.view() <=> b.view(); }
+  friend auto operator<=>(const CompactText& a, std::string_view b) noexcept { return a.view() <=> b; }
+  friend std::string operator+(const CompactText& a, std::string_view b) {
+    std::string joined(a.view());
+    joined += b;
+    return joined;
+  }
+  friend std::string operator+(std::string_view a, const CompactText& b) {
+    std::string joined(a);
+    joined += b.view();
+    return joined;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const CompactText& text) { return out << text.view(); }
+
+ private:
+  static constexpr size_t kInPlace = 15;   // longest text kept in the record itself
+  static constexpr size_t kTag = 15;       // index of the tag byte
+  static constexpr unsigned char kOnHeap = 0xFF;
+
+  bool OnHeap() const noexcept { return raw_[kTag] == kOnHeap; }
+  char* HeapBlock() const noexcept {
+    char* block;
+    std::memcpy(&block, raw_, sizeof block);
+    return block;
+  }
+  void SetInPlaceLength(size_t length) noexcept {
+    raw_[length] = 0;
+    raw_[kTag] = static_cast<unsigned char>(kInPlace - length);
+  }
+  void Init(std::string_view text) {
+    SetInPlaceLength(0);
+    assign(text);
+  }
+  void Release() noexcept {
+    if (OnHeap()) delete[] HeapBlock();
+  }
+
+  alignas(8) unsigned char raw_[16];
+};
+
+static_assert(sizeof(CompactText) == 16);
