@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -215,11 +216,12 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
     ::close(fd);
     return false;
   }
-  std::string block(blockSize, '\0');
+  // Not cleared first: each read fills what is handed over.
+  const std::unique_ptr<char[]> block(new char[blockSize]);
   for (;;) {
     size_t have = 0;
     while (have < blockSize) {
-      const ssize_t n = ::read(fd, block.data() + have, blockSize - have);
+      const ssize_t n = ::read(fd, block.get() + have, blockSize - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         ::close(fd);
@@ -228,7 +230,7 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
       if (n == 0) break;
       have += static_cast<size_t>(n);
     }
-    take(std::string_view(block.data(), have));
+    take(std::string_view(block.get(), have));
     if (have < blockSize) break;
   }
   ::close(fd);

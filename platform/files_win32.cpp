@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -159,17 +160,18 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) return false;
   if (GetFileType(file.get()) != FILE_TYPE_DISK) return false;
-  std::string block(blockSize, '\0');
+  // Not cleared first: each read fills what is handed over.
+  const std::unique_ptr<char[]> block(new char[blockSize]);
   for (;;) {
     size_t have = 0;
     while (have < blockSize) {
       const DWORD want = static_cast<DWORD>(std::min<size_t>(blockSize - have, 1u << 30));
       DWORD n = 0;
-      if (!ReadFile(file.get(), block.data() + have, want, &n, nullptr)) return false;
+      if (!ReadFile(file.get(), block.get() + have, want, &n, nullptr)) return false;
       if (n == 0) break;
       have += n;
     }
-    take(std::string_view(block.data(), have));
+    take(std::string_view(block.get(), have));
     if (have < blockSize) break;
   }
   return true;
