@@ -12,8 +12,10 @@
 
 namespace {
 
-// Files are read a block at a time where they need not be held whole.
-constexpr size_t kReadBlock = size_t{1} << 20;
+// Files are read a block at a time where they need not be held whole. A block this size stays
+// under the allocator's threshold for mapping memory of its own, so both readings of a file (and
+// the converted text) reuse the same memory instead of touching fresh pages each time.
+constexpr size_t kReadBlock = size_t{64} << 10;
 
 FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
   FileFingerprint print;
