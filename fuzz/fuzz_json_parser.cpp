@@ -5,7 +5,8 @@
 //
 // Checks: only the listed error codes, an error position inside the input and a message; the
 // node-table invariants (and the container counts of a finished parse); pieces give what the
-// whole gives, before and after FinishParse; a document parsed without error and closed (by its
+// whole gives, before and after FinishParse; the input converted from UTF-8 in pieces is the
+// input converted whole; a document parsed without error and closed (by its
 // text or by FinishParse) comes back from its own compact and pretty text as the same table, and
 // writes that text again; the text written straight as UTF-8 is the converted text; whatever the
 // parse left, the document saved as a character passes the save guard (CheckSaveText).
@@ -94,6 +95,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(gotFinished == expectedFinished,
                "after FinishParse, pieces: " + Describe(gotFinished) +
                    "\nwhole:  " + Describe(expectedFinished));
+  }
+
+  // Taken as a save file's bytes and converted a piece at a time, as a file is read block by
+  // block, it gives the text converted whole.
+  {
+    fuzz::Pieces pieces(input.splitSeed ^ 0x5A5A5A5Au);
+    Utf8ToAnsiStream stream;
+    std::string joined;
+    for (size_t from = 0; from < text.size();) {
+      const size_t length = std::min(std::max<size_t>(pieces.Next(), 1), text.size() - from);
+      stream.Add(std::string_view(text).substr(from, length), joined);
+      from += length;
+    }
+    stream.Finish(joined);
+    FUZZ_CHECK(joined == Utf8ToAnsi(text), "converted in pieces, the text differs");
   }
 
   // The save file's bytes, written straight as UTF-8, are the converted text, whatever the

@@ -247,3 +247,9 @@ void EscapeJsonText(std::string_view in, CompactText& out, bool nonAsciiAsU, boo
   EscapeJsonText(in, escaped, nonAsciiAsU, escapeSlash);
   out.assign(escaped);
 }
+
+void UnescapeJsonText(std::string_view in, CompactText& out) {
+  std::string unescaped;
+  UnescapeJsonText(in, unescaped);
+  out.assign(unescaped);
+}

@@ -22,6 +22,8 @@ void EscapeJsonText(std::string_view in, CompactText& out, bool nonAsciiAsU = fa
 // Turns the body of a JSON string back into GBK text. Unknown escapes, invalid \u sequences and an
 // escape cut off by the end of the text pass through unchanged. `in` may alias `out`.
 void UnescapeJsonText(std::string_view in, std::string& out);
+// The same into a node record's text.
+void UnescapeJsonText(std::string_view in, CompactText& out);
 
 // The text a value's type is detected from when it is set without a type: ASCII spaces and GBK
 // full-width spaces (A1 A1) removed, ASCII letters lowered. Double-byte characters are taken as
