@@ -50,8 +50,16 @@ class CompactText {
   CompactText& operator=(const std::string& text) { return assign(text); }
   CompactText& operator=(const char* text) { return assign(std::string_view(text)); }
 
-  // Replaces the text. A heap block that is large enough is reused.
-  CompactText& assign(std::string_view text);
+  // Replaces the text. A heap block that is large enough is reused. The common case, a short
+  // text over a short one, is inline.
+  CompactText& assign(std::string_view text) {
+    if (text.size() <= kInPlace && !OnHeap()) {
+      CopyShort(raw_, text.data(), text.size());
+      SetInPlaceLength(text.size());
+      return *this;
+    }
+    return AssignSlow(text);
+  }
   CompactText& assign(const char* text, size_t length) { return assign(std::string_view(text, length)); }
   void clear() noexcept {
     Release();
@@ -120,6 +128,31 @@ class CompactText {
   static constexpr size_t kTag = 15;       // index of the tag byte
   static constexpr unsigned char kOnHeap = 0xFF;
 
+  // Up to 15 bytes, every load before any store, so the two ranges may overlap. Most texts of a
+  // save are this short, and a call of memcpy would cost more than the copy.
+  static void CopyShort(unsigned char* to, const char* from, size_t n) noexcept {
+    if (n >= 8) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+      const unsigned char first = static_cast<unsigned char>(from[0]);
+      const unsigned char middle = static_cast<unsigned char>(from[n / 2]);
+      const unsigned char last = static_cast<unsigned char>(from[n - 1]);
+      to[0] = first;
+      to[n / 2] = middle;
+      to[n - 1] = last;
+    }
+  }
+  CompactText& AssignSlow(std::string_view text);
   bool OnHeap() const noexcept { return raw_[kTag] == kOnHeap; }
   char* HeapBlock() const noexcept {
     char* block;
