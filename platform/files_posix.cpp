@@ -209,13 +209,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 bool ReadFileInBlocks(const std::string& path, size_t blockSize,
                       const std::function<void(std::string_view)>& take) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  // Closed however the reading ends, a failing allocation in `take` included.
+  const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // Not cleared first: each read fills what is handed over.
   const std::unique_ptr<char[]> block(new char[blockSize]);
   for (;;) {
@@ -223,18 +222,13 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
     while (have < blockSize) {
       const ssize_t n = ::read(fd, block.get() + have, blockSize - have);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        ::close(fd);
-        return false;
-      }
+      if (n < 0) return false;
       if (n == 0) break;
       have += static_cast<size_t>(n);
     }
     take(std::string_view(block.get(), have));
-    if (have < blockSize) break;
+    if (have < blockSize) return true;
   }
-  ::close(fd);
-  return true;
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
