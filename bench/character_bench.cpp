@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/character_file.h"
 #include "app/editor_application.h"
 #include "app/equipment_view.h"
 #include "app/save_editor.h"
@@ -299,19 +300,13 @@ double LoadAndSaveOnce(const std::string& path) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The editor's own way (LoadCharacterText in SaveEditor::Load): the UTF-8 bytes are converted
-// where they lie, and the text is dropped once parsed.
+// The editor's own way (LoadCharacter in SaveEditor::Load): the file is read, converted and
+// parsed a block at a time and never held whole, so reading it is part of the timed work here.
 template <>
 double LoadAndSaveOnce<Fendra>(const std::string& path) {
-  std::string bytes = platform::ReadWholeFile(path).value_or("");
   const auto start = std::chrono::steady_clock::now();
   Fendra::Document document;
-  {
-    std::string text = std::move(bytes);
-    Utf8ToAnsiInPlace(text);
-    document.Clear();
-    document.ParseText(text);
-  }
+  LoadCharacter(path, document);
   std::string out = Fendra::Save(document);
   benchmark::DoNotOptimize(out.data());
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
