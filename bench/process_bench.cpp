@@ -8,7 +8,8 @@
 //
 //   process_bench --bin=DIR [--sizes=1,4,16,64] [--runs=5] [--keep-files] [--also=NAME=CLI]
 //   process_bench --generate=FOLDER [--sizes=...]   only writes the saves (save_NMB.json)
-// DIR holds fendra-cli, print_rapidjson and print_nlohmann. --also adds another fendra-cli (an
+// DIR holds fendra-cli, print_rapidjson and print_nlohmann; "rapidjson-whole" is print_rapidjson
+// --whole, the plainer program (file kept, output made whole). --also adds another fendra-cli (an
 // older build, say) to every round under NAME, so that before and after meet the same load.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   std::vector<Program> programs{
       {"fendra", {bin + "/fendra-cli", "json", "print"}, {"--pretty"}},
       {"rapidjson", {bin + "/print_rapidjson"}, {}},
+      {"rapidjson-whole", {bin + "/print_rapidjson"}, {"--whole"}},
       {"nlohmann", {bin + "/print_nlohmann"}, {}},
   };
   for (const auto& [name, cli] : also) programs.push_back({name, {cli, "json", "print"}, {"--pretty"}});
