@@ -3,8 +3,8 @@
 //
 // Every text inside the program is GBK bytes; these routines are the only place where text
 // changes encoding. The GBK tables are built once from the system's code page 936: on Windows
-// from MultiByteToWideChar, on POSIX from glibc's iconv with the cells Windows maps and glibc
-// leaves out (codepage_936.h). Both give Windows' table, so every conversion below gives the same
+// from MultiByteToWideChar, on POSIX from a table compiled in, made from glibc's iconv with the
+// cells Windows maps and glibc leaves out (codepage_936.h). Both give Windows' table, so every conversion below gives the same
 // result on both systems: 0x80 is the euro sign, 0xFF is U+F8F5, the user-defined areas and the
 // other unassigned cells map to the private use area, every two-byte code names a character.
 //

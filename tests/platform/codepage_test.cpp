@@ -1,6 +1,8 @@
 // GBK <-> UTF-16 <-> UTF-8 as Windows code page 936 does it. Windows' own conversion is the
 // reference: the Windows build is compared with MultiByteToWideChar and WideCharToMultiByte, the
-// POSIX build with glibc's iconv and exactly the cells Windows adds (platform/codepage_936.h).
+// POSIX build with glibc's iconv and exactly the cells Windows adds (platform/codepage_936.h). The
+// POSIX table is compiled in (platform/codepage_936_table.cpp): converting every code through iconv
+// here is what tells when it no longer matches the glibc installed.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -16,6 +18,7 @@
 
 #include "platform/codepage.h"
 #include "platform/codepage_936.h"
+#include "platform/codepage_tables.h"
 
 namespace {
 
@@ -157,6 +160,12 @@ TEST(Codepage, TheTableIsWindowsCodePage936) {
       // iconv maps the code, or it is one of the listed cells: never both.
       EXPECT_NE(system == 0, it == added.end()) << std::hex << lead << ' ' << trail;
       EXPECT_EQ(unit, system ? system : it->second) << std::hex << lead << ' ' << trail;
+      // The compiled cell itself, before the tables are built from it. When glibc or
+      // codepage_936.h changed: `cmake --build --preset dev --target cp936_table`.
+      const char16_t compiled =
+          platform::detail::kCp936PairUnits[(lead - 0x81) * platform::detail::kTrailCount + (trail - 0x40)];
+      EXPECT_EQ(compiled, system ? system : it->second)
+          << std::hex << lead << ' ' << trail << ": platform/codepage_936_table.cpp is stale";
       fromIconv += system != 0;
 #endif
     }
