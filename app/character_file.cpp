@@ -57,31 +57,42 @@ constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 
 void ByteHasher::Add(std::string_view bytes) {
   // FNV-1a over eight bytes at a time, counted from the first byte of all: fast enough to hash a
-  // save on every write. The length goes in last, so the bytes can come before it is known.
+  // save on every read and write. The length goes in last, so the bytes can come before it is
+  // known.
   size_ += bytes.size();
+  const auto word = [&](size_t at) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    return w;
+  };
   if (pendingLength_ > 0) {
     const size_t take = std::min(8 - pendingLength_, bytes.size());
     std::memcpy(pending_ + pendingLength_, bytes.data(), take);
     pendingLength_ += take;
     bytes.remove_prefix(take);
     if (pendingLength_ < 8) return;
-    uint64_t word;
-    std::memcpy(&word, pending_, 8);
-    hash_ = (hash_ ^ word) * kFnvPrime;
+    uint64_t w;
+    std::memcpy(&w, pending_, 8);
+    Mix(w);
     pendingLength_ = 0;
   }
   size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    hash_ = (hash_ ^ word) * kFnvPrime;
+  for (; i + 8 <= bytes.size() && (words_ & 3) != 0; i += 8) Mix(word(i));
+  for (; i + 32 <= bytes.size(); i += 32) {
+    lanes_[0] = (lanes_[0] ^ word(i)) * kFnvPrime;
+    lanes_[1] = (lanes_[1] ^ word(i + 8)) * kFnvPrime;
+    lanes_[2] = (lanes_[2] ^ word(i + 16)) * kFnvPrime;
+    lanes_[3] = (lanes_[3] ^ word(i + 24)) * kFnvPrime;
+    words_ += 4;
   }
+  for (; i + 8 <= bytes.size(); i += 8) Mix(word(i));
   pendingLength_ = bytes.size() - i;
   std::memcpy(pending_, bytes.data() + i, pendingLength_);
 }
 
 uint64_t ByteHasher::Finish() const {
-  uint64_t hash = hash_;
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (uint64_t lane : lanes_) hash = (hash ^ lane) * kFnvPrime;
   for (size_t i = 0; i < pendingLength_; ++i) hash = (hash ^ pending_[i]) * kFnvPrime;
   return (hash ^ size_) * kFnvPrime;
 }
