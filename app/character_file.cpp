@@ -27,6 +27,30 @@ FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
   return print;
 }
 
+// What a strict parse left: its error, or brackets still open at the end; none for a whole save.
+// A parse error means the text is parsed again laxly, to show what can be read.
+Damage StrictParseDamage(const JsonDocument& document) {
+  Damage damage;
+  std::string message;
+  int32_t line = 0;
+  int32_t column = 0;
+  const int32_t code = document.GetLastError(&message, nullptr, &line, &column);
+  if (code != 0) return {Damage::Kind::kParseError, code, message, line, column, 0};
+  if (document.NodeCount() > 0 && !document.IsParseComplete()) {
+    damage.kind = Damage::Kind::kUnclosed;
+    document.GetLastError(nullptr, nullptr, &damage.line, &damage.column);
+  }
+  return damage;
+}
+
+// A NUL byte ends the converted text, so it is what the player is told, whatever else was found.
+void NoteNulByte(Damage& damage, int64_t nulOffset) {
+  if (nulOffset < 0) return;
+  damage = Damage{};
+  damage.kind = Damage::Kind::kNulByte;
+  damage.offset = nulOffset;
+}
+
 // Whether the file at loaded.path still holds what was read from it.
 bool UnchangedOnDisk(const LoadedCharacter& loaded) {
   const std::optional<platform::FileStatus> status = platform::StatusOf(loaded.path);
@@ -130,23 +154,12 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
   // Valid JSON parses the same strictly and laxly, so one strict parse is enough for a whole
   // save; a damaged one is parsed again laxly to show what can be read.
   document.ParseText(text, 1);
-  std::string message;
-  int32_t line = 0;
-  int32_t column = 0;
-  const int32_t code = document.GetLastError(&message, nullptr, &line, &column);
-  if (code != 0) {
-    loaded.damage = {Damage::Kind::kParseError, code, message, line, column, 0};
+  loaded.damage = StrictParseDamage(document);
+  if (loaded.damage.kind == Damage::Kind::kParseError) {
     document.Clear();
     document.ParseText(text);
-  } else if (document.NodeCount() > 0 && !document.IsParseComplete()) {
-    loaded.damage.kind = Damage::Kind::kUnclosed;
-    document.GetLastError(nullptr, nullptr, &loaded.damage.line, &loaded.damage.column);
   }
-  if (nulOffset >= 0) {
-    loaded.damage = Damage{};
-    loaded.damage.kind = Damage::Kind::kNulByte;
-    loaded.damage.offset = nulOffset;
-  }
+  NoteNulByte(loaded.damage, nulOffset);
   return loaded;
 }
 
@@ -239,23 +252,12 @@ LoadedCharacter LoadCharacterInBlocks(const std::string& path, JsonDocument& doc
   // save; a damaged one is read again laxly to show what can be read.
   FilePass pass = ParseFileInBlocks(path, document, raw, 1, blockSize, reserve);
   if (!pass.read) return Unread(std::move(loaded), document);
-  std::string message;
-  int32_t line = 0;
-  int32_t column = 0;
-  const int32_t code = document.GetLastError(&message, nullptr, &line, &column);
-  if (code != 0) {
-    loaded.damage = {Damage::Kind::kParseError, code, message, line, column, 0};
+  loaded.damage = StrictParseDamage(document);
+  if (loaded.damage.kind == Damage::Kind::kParseError) {
     pass = ParseFileInBlocks(path, document, raw, 0, blockSize, reserve);
     if (!pass.read) return Unread(std::move(loaded), document);
-  } else if (document.NodeCount() > 0 && !document.IsParseComplete()) {
-    loaded.damage.kind = Damage::Kind::kUnclosed;
-    document.GetLastError(nullptr, nullptr, &loaded.damage.line, &loaded.damage.column);
   }
-  if (pass.nulOffset >= 0) {
-    loaded.damage = Damage{};
-    loaded.damage.kind = Damage::Kind::kNulByte;
-    loaded.damage.offset = pass.nulOffset;
-  }
+  NoteNulByte(loaded.damage, pass.nulOffset);
   loaded.readable = true;
   loaded.fingerprint.exists = true;
   loaded.fingerprint.size = pass.size;
