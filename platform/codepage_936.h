@@ -1,8 +1,8 @@
 #pragma once
 // What Windows code page 936 maps and glibc's CP936 (its GBK) leaves out: glibc and Windows agree
-// on every pair glibc maps (21,920 pairs), and Windows maps all 23,940 pairs (leads 0x81..0xFE,
-// trails 0x40..0xFE without 0x7F). The 2,020 it adds are private-use code points: the three
-// user-defined areas (1,894 pairs) and 126 further cells. The POSIX table, made from iconv by
+// on every pair glibc maps (21,791 pairs), and Windows maps all 23,940 pairs (leads 0x81..0xFE,
+// trails 0x40..0xFE without 0x7F). The 2,149 it adds are private-use code points: the three
+// user-defined areas (1,894 pairs) and 255 further cells. The POSIX table, made from iconv by
 // tools/codepage/generate_cp936_table, adds them; a Windows build asks the system. The Windows
 // tests check these data against MultiByteToWideChar, the POSIX tests check that iconv leaves out
 // exactly these.
