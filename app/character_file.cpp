@@ -17,14 +17,19 @@ namespace {
 // the converted text) reuse the same memory instead of touching fresh pages each time.
 constexpr size_t kReadBlock = size_t{64} << 10;
 
-FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
+// What was read from the file at `path`: its size and hash, with the file's time now.
+FileFingerprint FingerprintOf(const std::string& path, int64_t size, uint64_t hash) {
   FileFingerprint print;
   print.exists = true;
-  print.size = static_cast<int64_t>(bytes.size());
-  print.hash = HashBytes(bytes);
+  print.size = size;
+  print.hash = hash;
   if (std::optional<platform::FileStatus> status = platform::StatusOf(path))
     print.modified = status->modified;
   return print;
+}
+
+FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
+  return FingerprintOf(path, static_cast<int64_t>(bytes.size()), HashBytes(bytes));
 }
 
 // What a strict parse left: its error, or brackets still open at the end; none for a whole save.
@@ -75,10 +80,6 @@ uint64_t HashBytes(std::string_view bytes) {
   return hasher.Finish();
 }
 
-namespace {
-constexpr uint64_t kFnvPrime = 0x100000001b3ull;
-}  // namespace
-
 void ByteHasher::Add(std::string_view bytes) {
   // FNV-1a over eight bytes at a time, counted from the first byte of all: fast enough to hash a
   // save on every read and write. The length goes in last, so the bytes can come before it is
@@ -103,10 +104,10 @@ void ByteHasher::Add(std::string_view bytes) {
   size_t i = 0;
   for (; i + 8 <= bytes.size() && (words_ & 3) != 0; i += 8) Mix(word(i));
   for (; i + 32 <= bytes.size(); i += 32) {
-    lanes_[0] = (lanes_[0] ^ word(i)) * kFnvPrime;
-    lanes_[1] = (lanes_[1] ^ word(i + 8)) * kFnvPrime;
-    lanes_[2] = (lanes_[2] ^ word(i + 16)) * kFnvPrime;
-    lanes_[3] = (lanes_[3] ^ word(i + 24)) * kFnvPrime;
+    lanes_[0] = (lanes_[0] ^ word(i)) * kPrime;
+    lanes_[1] = (lanes_[1] ^ word(i + 8)) * kPrime;
+    lanes_[2] = (lanes_[2] ^ word(i + 16)) * kPrime;
+    lanes_[3] = (lanes_[3] ^ word(i + 24)) * kPrime;
     words_ += 4;
   }
   for (; i + 8 <= bytes.size(); i += 8) Mix(word(i));
@@ -115,10 +116,10 @@ void ByteHasher::Add(std::string_view bytes) {
 }
 
 uint64_t ByteHasher::Finish() const {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (uint64_t lane : lanes_) hash = (hash ^ lane) * kFnvPrime;
-  for (size_t i = 0; i < pendingLength_; ++i) hash = (hash ^ pending_[i]) * kFnvPrime;
-  return (hash ^ size_) * kFnvPrime;
+  uint64_t hash = kBasis;
+  for (uint64_t lane : lanes_) hash = (hash ^ lane) * kPrime;
+  for (size_t i = 0; i < pendingLength_; ++i) hash = (hash ^ pending_[i]) * kPrime;
+  return (hash ^ size_) * kPrime;
 }
 
 bool CharacterFileFits(const std::string& path, std::string* error) {
@@ -259,11 +260,7 @@ LoadedCharacter LoadCharacterInBlocks(const std::string& path, JsonDocument& doc
   }
   NoteNulByte(loaded.damage, pass.nulOffset);
   loaded.readable = true;
-  loaded.fingerprint.exists = true;
-  loaded.fingerprint.size = pass.size;
-  loaded.fingerprint.hash = pass.hash;
-  if (std::optional<platform::FileStatus> status = platform::StatusOf(path))
-    loaded.fingerprint.modified = status->modified;
+  loaded.fingerprint = FingerprintOf(path, pass.size, pass.hash);
   return loaded;
 }
 

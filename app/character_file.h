@@ -39,14 +39,16 @@ class ByteHasher {
   uint64_t Finish() const;
 
  private:
+  static constexpr uint64_t kBasis = 0xcbf29ce484222325ull;  // FNV-1a, 64 bits
+  static constexpr uint64_t kPrime = 0x100000001b3ull;
+
   void Mix(uint64_t word) {
     uint64_t& lane = lanes_[words_++ & 3];
-    lane = (lane ^ word) * 0x100000001b3ull;
+    lane = (lane ^ word) * kPrime;
   }
 
   // Four FNV-1a lanes, word k in lane k % 4: four multiplications in flight instead of one chain.
-  uint64_t lanes_[4] = {0xcbf29ce484222325ull, 0xcbf29ce484222325ull, 0xcbf29ce484222325ull,
-                        0xcbf29ce484222325ull};
+  uint64_t lanes_[4] = {kBasis, kBasis, kBasis, kBasis};
   uint64_t words_ = 0;
   uint64_t size_ = 0;
   unsigned char pending_[8] = {};  // the bytes of a word not yet complete

@@ -102,8 +102,8 @@ inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
-bool Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
-  if (ended_) return false;
+void Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
+  if (ended_) return;
   const size_t zero = bytes.find('\0');
   if (zero != std::string_view::npos) bytes = bytes.substr(0, zero);
   // A sequence cut by the end of the last piece takes its continuation bytes from this one (a
@@ -115,7 +115,7 @@ bool Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
       ++k;
     waiting_.append(bytes.substr(0, k));
     bytes.remove_prefix(k);
-    if (bytes.empty() && waiting_.size() < 4 && zero == std::string_view::npos) return true;
+    if (bytes.empty() && waiting_.size() < 4 && zero == std::string_view::npos) return;
     AppendUtf8ToAnsi(waiting_, out);
     waiting_.clear();
   }
@@ -132,7 +132,6 @@ bool Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
   AppendUtf8ToAnsi(bytes.substr(0, cut), out);
   waiting_.assign(bytes.substr(cut));
   if (zero != std::string_view::npos) ended_ = true;
-  return !ended_;
 }
 
 void Utf8ToAnsiStream::Finish(std::string& out) {

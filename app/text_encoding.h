@@ -18,9 +18,9 @@ void AppendUtf8ToAnsi(std::string_view bytes, std::string& out);
 // by the end of a piece waits for the next one.
 class Utf8ToAnsiStream {
  public:
-  // Appends the text of the piece that is certain so far. False once a zero byte has ended the
-  // text (what follows it is not converted).
-  bool Add(std::string_view bytes, std::string& out);
+  // Appends the text of the piece that is certain so far. Once a zero byte has ended the text,
+  // what follows it is not converted.
+  void Add(std::string_view bytes, std::string& out);
   // Appends what still waits: after the last piece.
   void Finish(std::string& out);
 

@@ -10,8 +10,8 @@
 // length (so a 15-byte text ends in the 0 that terminates it); on the heap, bytes 0..7 hold the
 // block's address, bytes 8..11 the length and byte 15 holds kOnHeap.
 //
-// It reads like a const std::string (size, data, c_str, find, substr, comparisons) and converts
-// to std::string_view; a copy as std::string is str().
+// It reads like a const std::string (size, data, c_str, find, substr, comparisons) where the
+// engine and its callers need it, and converts to std::string_view; a copy as std::string is str().
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,15 +80,10 @@ class CompactText {
     }
     return kInPlace - raw_[kTag];
   }
-  size_t length() const noexcept { return size(); }
   bool empty() const noexcept { return size() == 0; }
   const char* data() const noexcept { return OnHeap() ? HeapBlock() : reinterpret_cast<const char*>(raw_); }
   const char* c_str() const noexcept { return data(); }
-  const char* begin() const noexcept { return data(); }
-  const char* end() const noexcept { return data() + size(); }
   char operator[](size_t i) const noexcept { return data()[i]; }
-  char front() const noexcept { return data()[0]; }
-  char back() const noexcept { return data()[size() - 1]; }
 
   std::string_view view() const noexcept { return {data(), size()}; }
   operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like a string
@@ -96,14 +91,7 @@ class CompactText {
 
   size_t find(std::string_view text, size_t from = 0) const noexcept { return view().find(text, from); }
   size_t find(char c, size_t from = 0) const noexcept { return view().find(c, from); }
-  size_t rfind(char c, size_t from = npos) const noexcept { return view().rfind(c, from); }
-  size_t find_first_of(std::string_view set, size_t from = 0) const noexcept {
-    return view().find_first_of(set, from);
-  }
   std::string substr(size_t from, size_t count = npos) const { return std::string(view().substr(from, count)); }
-  bool starts_with(std::string_view text) const noexcept { return view().starts_with(text); }
-  bool ends_with(std::string_view text) const noexcept { return view().ends_with(text); }
-  int compare(std::string_view text) const noexcept { return view().compare(text); }
 
   friend bool operator==(const CompactText& a, const CompactText& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const CompactText& a, std::string_view b) noexcept { return a.view() == b; }
@@ -114,11 +102,6 @@ class CompactText {
   friend std::string operator+(const CompactText& a, std::string_view b) {
     std::string joined(a.view());
     joined += b;
-    return joined;
-  }
-  friend std::string operator+(std::string_view a, const CompactText& b) {
-    std::string joined(a);
-    joined += b.view();
     return joined;
   }
   friend std::ostream& operator<<(std::ostream& out, const CompactText& text) { return out << text.view(); }

@@ -95,9 +95,11 @@ int32_t WordType(std::string_view word, bool lax) {
   return -1;
 }
 
-// A cheap upper bound for the nodes of a text: every node but the first child of a container
-// follows a comma, and every container opens with a bracket.
-size_t CountMarks(std::string_view bytes) {
+}  // namespace
+
+// A cheap bound for the nodes of a text: every node but the first child of a container follows a
+// comma, and every container opens with a bracket.
+size_t JsonDocument::CountNodeMarks(std::string_view bytes) {
   size_t count = 0;
   size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
@@ -129,8 +131,6 @@ size_t CountMarks(std::string_view bytes) {
   return count;
 }
 
-}  // namespace
-
 // --- Entry points ------------------------------------------------------------------------------
 
 int32_t JsonDocument::ParseText(std::string_view text, std::optional<int32_t> strict,
@@ -145,7 +145,7 @@ int32_t JsonDocument::ParseBytes(std::string_view bytes, std::optional<int32_t> 
   // Growing the table one node at a time moves every record a few times over; a big text pays
   // one counting pass instead. Commas inside strings inflate the count: it is capped at a node per
   // 8 bytes, and a reservation that fails is only a lost hint.
-  if (bytes.size() >= 4096) ReserveNodes(std::min(1 + CountMarks(bytes), bytes.size() / 8));
+  if (bytes.size() >= 4096) ReserveNodes(std::min(1 + CountNodeMarks(bytes), bytes.size() / 8));
   return 加入json字节集(bytes, std::nullopt, naming.value_or(0));
 }
 
@@ -156,8 +156,6 @@ void JsonDocument::ReserveNodes(size_t count) {
   } catch (const std::exception&) {
   }
 }
-
-size_t JsonDocument::CountNodeMarks(std::string_view piece) { return CountMarks(piece); }
 
 int32_t JsonDocument::AddJsonText(std::string_view text, std::optional<int32_t> strict,
                                   std::optional<int32_t> naming) {
