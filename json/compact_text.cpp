@@ -14,23 +14,22 @@ CompactText& CompactText::AssignSlow(std::string_view text) {
     SetInPlaceLength(length);
     return *this;
   }
-  if (length > UINT32_MAX - 1) throw std::bad_array_new_length();
-  if (OnHeap() && length <= size()) {
-    // A shorter text fits the block it replaces; memmove allows the source to lie inside it.
+  if (length >= kOnHeapBit) throw std::bad_array_new_length();
+  if (OnHeap() && text_blocks::Holds(size() + 1, length + 1)) {
+    // The block it replaces holds it; memmove allows the source to lie inside it.
     char* block = HeapBlock();
     std::memmove(block, text.data(), length);
     block[length] = 0;
-    const uint32_t stored = static_cast<uint32_t>(length);
+    const uint32_t stored = static_cast<uint32_t>(length) | kOnHeapBit;
     std::memcpy(raw_ + 8, &stored, sizeof stored);
     return *this;
   }
-  char* block = new char[length + 1];
+  char* block = text_blocks::Take(length + 1);
   std::memcpy(block, text.data(), length);
   block[length] = 0;
   Release();
   std::memcpy(raw_, &block, sizeof block);
-  const uint32_t stored = static_cast<uint32_t>(length);
+  const uint32_t stored = static_cast<uint32_t>(length) | kOnHeapBit;
   std::memcpy(raw_ + 8, &stored, sizeof stored);
-  raw_[kTag] = kOnHeap;
   return *this;
 }

@@ -2,22 +2,26 @@
 // CompactText: the owned, NUL-terminated byte text of a node record's name and value.
 //
 // A save holds hundreds of thousands of records, most of whose texts are short ("[3]", "12",
-// "Level"). std::string spends 32 bytes on each and keeps 15 bytes in place; CompactText spends 16
-// and keeps the same 15 in place, so a record shrinks from 72 to 40 bytes and a 16 MB save's table
-// from about 37 to 20 MB. A longer text lives in one heap block of exactly its size plus the NUL.
+// "Level"). std::string spends 32 bytes on each; CompactText spends 12 and keeps up to 11 bytes
+// in place, so a record shrinks from 72 to 28 bytes and a 16 MB save's table from about 37 to
+// 14 MB. A longer text lives in a block of text_blocks of its size plus the NUL.
 //
-// Layout of the 16 bytes: in place, bytes 0..14 hold the text and byte 15 holds 15 minus its
-// length (so a 15-byte text ends in the 0 that terminates it); on the heap, bytes 0..7 hold the
-// block's address, bytes 8..11 the length and byte 15 holds kOnHeap.
+// Layout of the 12 bytes: in place, bytes 0..10 hold the text and byte 11 holds 11 minus its
+// length (so an 11-byte text ends in the 0 that terminates it); on the heap, bytes 0..7 hold the
+// block's address and bytes 8..11 the length with its top bit set, so byte 11, the last, has its
+// top bit set only then.
 //
 // It reads like a const std::string (size, data, c_str, find, substr, comparisons) where the
 // engine and its callers need it, and converts to std::string_view; a copy as std::string is str().
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "json/text_blocks.h"
 
 class CompactText {
  public:
@@ -50,7 +54,7 @@ class CompactText {
   CompactText& operator=(const std::string& text) { return assign(text); }
   CompactText& operator=(const char* text) { return assign(std::string_view(text)); }
 
-  // Replaces the text. A heap block that is large enough is reused. The common case, a short
+  // Replaces the text. A heap block that also holds the new text is reused. The common case, a short
   // text over a short one, is inline.
   CompactText& assign(std::string_view text) {
     if (text.size() <= kInPlace && !OnHeap()) {
@@ -76,7 +80,7 @@ class CompactText {
     if (OnHeap()) {
       uint32_t length;
       std::memcpy(&length, raw_ + 8, sizeof length);
-      return length;
+      return length & ~kOnHeapBit;
     }
     return kInPlace - raw_[kTag];
   }
@@ -107,11 +111,12 @@ class CompactText {
   friend std::ostream& operator<<(std::ostream& out, const CompactText& text) { return out << text.view(); }
 
  private:
-  static constexpr size_t kInPlace = 15;   // longest text kept in the record itself
-  static constexpr size_t kTag = 15;       // index of the tag byte
-  static constexpr unsigned char kOnHeap = 0xFF;
+  static constexpr size_t kInPlace = 11;   // longest text kept in the record itself
+  static constexpr size_t kTag = 11;       // index of the tag byte, the length's top byte on the heap
+  static constexpr uint32_t kOnHeapBit = 0x80000000u;
+  static_assert(std::endian::native == std::endian::little, "the tag byte is the length's top byte");
 
-  // Up to 15 bytes, every load before any store, so the two ranges may overlap. Most texts of a
+  // Up to 11 bytes, every load before any store, so the two ranges may overlap. Most texts of a
   // save are this short, and a call of memcpy would cost more than the copy.
   static void CopyShort(unsigned char* to, const char* from, size_t n) noexcept {
     if (n >= 8) {
@@ -136,7 +141,7 @@ class CompactText {
     }
   }
   CompactText& AssignSlow(std::string_view text);
-  bool OnHeap() const noexcept { return raw_[kTag] == kOnHeap; }
+  bool OnHeap() const noexcept { return (raw_[kTag] & 0x80) != 0; }
   char* HeapBlock() const noexcept {
     char* block;
     std::memcpy(&block, raw_, sizeof block);
@@ -151,10 +156,12 @@ class CompactText {
     assign(text);
   }
   void Release() noexcept {
-    if (OnHeap()) delete[] HeapBlock();
+    if (OnHeap()) text_blocks::Give(HeapBlock(), size() + 1);
   }
 
-  alignas(8) unsigned char raw_[16];
+  // Four-byte aligned so that a record of two texts and one 4-byte word packs into 28 bytes; the
+  // address is read and written with memcpy.
+  alignas(4) unsigned char raw_[12];
 };
 
-static_assert(sizeof(CompactText) == 16);
+static_assert(sizeof(CompactText) == 12);

@@ -41,13 +41,18 @@ enum NodeType : int32_t {
 struct JsonNode {
   CompactText name;        // member name as written (escaped), "[i]" for an array element
   CompactText value;       // scalar text, or "{ N }" / "[ N ]" for a container
-  int32_t depth = 0;       // root 1
-  int16_t type = 0;        // NodeType
-  uint8_t parentType = 0;  // kObject for a member, kArray for an element, 0 for the root
+  // The three numbers share one 4-byte word, so that a record is 28 bytes. The parser refuses a
+  // text nested deeper than kMaxDepth, a million levels: far beyond any save, and well inside
+  // what the 24 bits hold, so no depth is ever cut, edits that go a few levels deeper included.
+  int32_t depth : 24 = 0;       // root 1
+  int32_t type : 4 = 0;         // NodeType
+  int32_t parentType : 4 = 0;   // kObject for a member, kArray for an element, 0 for the root
+
+  static constexpr int32_t kMaxDepth = 1'000'000;
 
   bool operator==(const JsonNode&) const = default;
 };
-static_assert(sizeof(JsonNode) == 40, "a save holds hundreds of thousands of records");
+static_assert(sizeof(JsonNode) == 28, "a save holds hundreds of thousands of records");
 
 class JsonDocument {
  public:
@@ -239,6 +244,7 @@ class JsonDocument {
   void CloseArray();
   void Pop();
   void ReplaceTop(uint8_t state);
+  void Deepen();
   JsonNode* CurrentNode();
   void AppendRun(const uint8_t*& from, const uint8_t* to);
   // The first byte b of a value, where a value may start: a container opens a level, a quote

@@ -33,6 +33,7 @@ constexpr ErrorFormat kFormats[] = {
     {kParseControlInString, "文本中不允许包含回车、换行、制表符，应分别用\\r \\n \\t 代替%s调用方法：对象值_获取文本()"},
     {kParseNothingToClose, "JSON顶级节点命名模式下,对象匹配结束后不应该出现字符:%s}%s%s调用方法：取当前节点索引()"},
     {kParseIndexBeyondTable, "出现严重错误,因为%s集_节点索引组[]%s数组所记录的的结束符对应的节点超出了类中节点的最大值%s可能是由于调用了%s取全部节点_交换变量()%s方法后没有再次调用还原交换的变量 %s调用方法：取当前节点索引()"},
+    {kParseTooDeep, "JSON代码嵌套超过1000000层，无法再记录更深的节点%s调用方法:加入json字节集()"},
 };
 constexpr size_t kFormatCount = sizeof kFormats / sizeof kFormats[0];
 

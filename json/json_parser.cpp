@@ -317,6 +317,10 @@ const uint8_t* JsonDocument::FastLane(const uint8_t* p, const uint8_t* const end
   const auto skipWhitespace = [&] {
     for (; p < end && IsWhitespace(*p); ++p) Advance(*p, line, column);
   };
+  // A bracket that would nest past the limit goes to its handler, which refuses it.
+  const auto opensTooDeep = [&](uint8_t c) {
+    return (c == '{' || c == '[') && currentDepth >= JsonNode::kMaxDepth;
+  };
   // Takes the byte at p, which the state at hand accepts.
   const auto take = [&] { Advance(*p++, line, column); };
   // Takes the bytes up to `to`, none of them a line break.
@@ -397,7 +401,7 @@ valueStart:  // 对象值_准备获取
   skipWhitespace();
   if (p == end) goto out;
   b = *p;
-  if (b == ',' || b == '}' || b == ']') goto out;
+  if (b == ',' || b == '}' || b == ']' || opensTooDeep(b)) goto out;
   take();
 value:  // the first byte b of a value, consumed; kStateValueStart on top
   switch (StartValue(b, CurrentNode())) {
@@ -457,6 +461,7 @@ array:  // 方括号
   skipWhitespace();
   if (p == end) goto out;
   b = *p;
+  if (opensTooDeep(b)) goto out;
   switch (b) {
     case '{':
       take();
@@ -553,6 +558,16 @@ void JsonDocument::ReplaceTop(uint8_t state) {
   if (!stateStack.empty()) stateStack.back() = state;
 }
 
+// One level deeper. A record holds a depth up to JsonNode::kMaxDepth; a text nested deeper is
+// refused in either mode rather than stored with its depths cut.
+void JsonDocument::Deepen() {
+  if (currentDepth >= JsonNode::kMaxDepth) {
+    RaiseError(kParseTooDeep);
+    return;
+  }
+  ++currentDepth;
+}
+
 // The member or element being read is the last node of the table (none when the table was
 // exchanged for an empty one).
 JsonNode* JsonDocument::CurrentNode() { return nodes.empty() ? nullptr : &nodes.back(); }
@@ -569,7 +584,7 @@ void JsonDocument::AddNode(int32_t state) {
   if (state == kStateObject) {
     node.type = kObject;
     node.depth = currentDepth;
-    ++currentDepth;
+    Deepen();
     SetCountText(node.value, false, 0);
     if (enclosing == kStateArray && currentDepth >= 1) {
       node.parentType = kArray;
@@ -778,7 +793,7 @@ uint8_t JsonDocument::StartValue(uint8_t b, JsonNode* node) {
       if (node) node->type = array ? kArray : kObject;
       const uint8_t state = array ? kStateArray : kStateObject;
       ReplaceTop(state);
-      ++currentDepth;
+      Deepen();
       return state;
     }
     case '"':

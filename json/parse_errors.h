@@ -21,4 +21,5 @@ enum ParseError : int32_t {
   kParseControlInString = 71,         // `["x<LF>y"]`: TAB, LF or CR inside a string
   kParseNothingToClose = 81,          // `"a":1}` in the top-level naming mode
   kParseIndexBeyondTable = 82,        // the table exchanged away while a text is fed in pieces
+  kParseTooDeep = 91,                 // more than JsonNode::kMaxDepth nested levels (lax too)
 };

@@ -481,3 +481,27 @@ TEST(ParserFuzz, ArbitraryBytesNeverBreakTheParser) {
 }
 
 }  // namespace
+
+TEST(ParserDepth, NestingDeeperThanTheLimitIsRefusedInBothModes) {
+  // Arrays in arrays and objects in arrays open their levels in different places; both stop at
+  // the limit, and every depth stored is whole.
+  for (const char* level : {"[", "[{\"a\":"}) {
+    std::string text;
+    const size_t unit = std::string_view(level) == "[" ? 1 : 2;
+    for (size_t i = 0; i < (JsonNode::kMaxDepth + 1) / unit; ++i) text += level;
+    for (int32_t strict : {1, 0}) {
+      JsonDocument document;
+      EXPECT_EQ(document.ParseText(text, strict), kParseTooDeep) << level << strict;
+      std::string message;
+      document.GetLastError(&message);
+      EXPECT_NE(message.find("1000000"), std::string::npos);
+      EXPECT_EQ(document.Nodes().back().depth, JsonNode::kMaxDepth) << level << strict;
+      EXPECT_TRUE(TableIsValid(document));
+    }
+  }
+  // One level less is read whole.
+  JsonDocument document;
+  const int32_t below = JsonNode::kMaxDepth - 1;
+  EXPECT_EQ(document.ParseText(std::string(below, '[') + std::string(below, ']'), 1), 0);
+  EXPECT_EQ(document.Nodes().back().depth, below);
+}
