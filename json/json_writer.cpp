@@ -77,7 +77,7 @@ class BlockOutput {
   }
 
  private:
-  static constexpr size_t kBlock = 16384;
+  static constexpr size_t kBlock = 65536;
   char block_[kBlock];
   char* p_ = block_;
   char* const limit_ = block_ + kBlock;

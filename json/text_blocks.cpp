@@ -1,9 +1,9 @@
 #include "json/text_blocks.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <vector>
+
+#include "platform/fresh_pages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -18,7 +18,7 @@ namespace text_blocks {
 namespace {
 
 constexpr size_t kClassCount = kLargestClass / kClassStep;
-constexpr size_t kSlabSize = 64 * 1024;  // under glibc's threshold for mapping memory
+constexpr size_t kSlabSize = 64 * 1024;
 
 size_t ClassOf(size_t bytes) { return (bytes + kClassStep - 1) / kClassStep - 1; }
 size_t SizeOfClass(size_t index) { return (index + 1) * kClassStep; }
@@ -29,19 +29,11 @@ thread_local char* freeBlocks[kClassCount];
 thread_local char* slabNext = nullptr;
 thread_local char* slabEnd = nullptr;
 
-// Every slab, so that leak checkers see them reachable; never freed, because texts of static
-// documents may still be released while the process ends.
-std::mutex slabsMutex;
-std::vector<char*>* slabs = new std::vector<char*>;
-
 char* NewSlab() {
-  char* slab = new char[kSlabSize];
-  {
-    std::lock_guard<std::mutex> lock(slabsMutex);
-    slabs->push_back(slab);
-  }
+  void* slab = platform::TakeFreshPages(kSlabSize);
+  if (!slab) throw std::bad_alloc();
   FENDRA_POISON(slab, kSlabSize);
-  return slab;
+  return static_cast<char*>(slab);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // kLargestClass bytes comes from a slab, in classes 8 bytes apart, with no header: the caller
 // knows the size it asked for and gives it back on release. A released block waits on its
 // class's list for the next text of that class, so the memory of a closed document serves the
-// next one; slabs themselves are kept until the process ends. Larger blocks come from new[].
+// next one; slabs themselves are kept until the process ends. They come straight from the system
+// with their pages in place (platform::TakeFreshPages): filling a save's texts would otherwise
+// stop at a page fault every 4 KiB. Larger blocks come from new[].
 //
 // The lists and the slab being carved belong to the thread, so no lock is taken; a block may be
 // released on another thread than the one that took it, and joins that thread's list.
