@@ -245,6 +245,7 @@ class JsonDocument {
   void Pop();
   void ReplaceTop(uint8_t state);
   void Deepen();
+  JsonNode& NewRecord();
   JsonNode* CurrentNode();
   void AppendRun(const uint8_t*& from, const uint8_t* to);
   // The first byte b of a value, where a value may start: a container opens a level, a quote

@@ -208,7 +208,7 @@ bool JsonDocument::StartDocument(uint8_t b) {
   if (b == '{' || b == '[') {
     expectMember = 1;
     nodes.clear();
-    JsonNode& root = nodes.emplace_back();
+    JsonNode& root = NewRecord();
     root.type = b == '{' ? kObject : kArray;
     root.depth = 1;
     // The root's index once as a base entry, once more for the open root.
@@ -572,10 +572,23 @@ void JsonDocument::Deepen() {
 // exchanged for an empty one).
 JsonNode* JsonDocument::CurrentNode() { return nodes.empty() ? nullptr : &nodes.back(); }
 
+// A new record at the end of the table. Every kRecordsAhead records, the pages of the next
+// kRecordsAhead records of room are put in place in one call: the table of a 4 MB save would
+// otherwise cost some 900 page faults as it fills. Room beyond what is reserved is left alone.
+JsonNode& JsonDocument::NewRecord() {
+  constexpr size_t kRecordsAhead = 8192;
+  JsonNode& node = nodes.emplace_back();
+  if (nodes.size() % kRecordsAhead == 1) {
+    const size_t ahead = std::min(kRecordsAhead, nodes.capacity() - nodes.size());
+    platform::PopulatePages(nodes.data() + nodes.size(), ahead * sizeof(JsonNode));
+  }
+  return node;
+}
+
 void JsonDocument::AddNode(int32_t state) {
   const uint8_t enclosing = stateStack.empty() ? 0 : stateStack.back();
   stateStack.push_back(static_cast<uint8_t>(state));
-  JsonNode& node = nodes.emplace_back();
+  JsonNode& node = NewRecord();
   if (state == kStateValueStart && enclosing == kStateArray && currentDepth >= 0) {
     const int32_t count = ++CounterAt(arrayElementCounters, currentDepth + 1);
     SetElementName(node.name, count - 1);

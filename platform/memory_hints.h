@@ -27,4 +27,19 @@ inline void AdviseHugePages(const void* data, size_t size) {
 #endif
 }
 
+// Asks for the whole pages inside [data, data + size) to be put in place now, in one call,
+// instead of one page fault each when first written. Their contents do not change.
+inline void PopulatePages(void* data, size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr uintptr_t kPage = 4096;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t from = (start + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = (start + size) & ~(kPage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 }  // namespace platform
