@@ -10,6 +10,18 @@
 
 namespace platform {
 
+#if defined(__linux__)
+namespace detail {
+// madvise over the whole `block`-sized blocks inside [data, data + size).
+inline void AdviseWholeBlocks(const void* data, size_t size, uintptr_t block, int advice) {
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t from = (start + block - 1) & ~(block - 1);
+  const uintptr_t to = (start + size) & ~(block - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+}  // namespace detail
+#endif
+
 // Asks for huge pages (2 MiB on x86-64) under the whole 2 MiB blocks of [data, data + size): a
 // buffer of tens of megabytes that is filled once then costs a few hundred page faults instead of
 // thousands. Smaller buffers are left alone.
@@ -17,10 +29,7 @@ inline void AdviseHugePages(const void* data, size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr uintptr_t kHuge = uintptr_t{2} << 20;
   if (size < 2 * kHuge) return;
-  const auto start = reinterpret_cast<uintptr_t>(data);
-  const uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t to = (start + size) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  detail::AdviseWholeBlocks(data, size, kHuge, MADV_HUGEPAGE);
 #else
   (void)data;
   (void)size;
@@ -31,11 +40,7 @@ inline void AdviseHugePages(const void* data, size_t size) {
 // instead of one page fault each when first written. Their contents do not change.
 inline void PopulatePages(void* data, size_t size) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  constexpr uintptr_t kPage = 4096;
-  const auto start = reinterpret_cast<uintptr_t>(data);
-  const uintptr_t from = (start + kPage - 1) & ~(kPage - 1);
-  const uintptr_t to = (start + size) & ~(kPage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  detail::AdviseWholeBlocks(data, size, 4096, MADV_POPULATE_WRITE);
 #else
   (void)data;
   (void)size;
