@@ -49,15 +49,11 @@ char* Take(size_t bytes) {
     return block;
   }
   if (static_cast<size_t>(slabEnd - slabNext) < size) {
-    // The rest of the old slab is too small for this class: it goes onto the lists in blocks
-    // of the largest classes that fit, so nothing of it is lost.
-    while (slabNext && static_cast<size_t>(slabEnd - slabNext) >= kClassStep) {
-      const size_t rest = static_cast<size_t>(slabEnd - slabNext);
-      const size_t piece = rest >= kLargestClass ? kLargestClass : rest - rest % kClassStep;
-      char* spare = slabNext;
-      slabNext += piece;
-      FENDRA_UNPOISON(spare, sizeof(char*));
-      Give(spare, piece);
+    // What is left of the old slab (less than one block of this class, so at most one of any
+    // class) goes onto its own class's list, so nothing of it is lost.
+    if (slabNext && slabEnd - slabNext >= static_cast<std::ptrdiff_t>(kClassStep)) {
+      FENDRA_UNPOISON(slabNext, sizeof(char*));
+      Give(slabNext, static_cast<size_t>(slabEnd - slabNext));
     }
     slabNext = NewSlab();
     slabEnd = slabNext + kSlabSize;
