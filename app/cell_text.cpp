@@ -123,3 +123,29 @@ std::string StoredTextToUtf8(std::string_view stored) {
     return platform::GbkToUtf8(text);
   });
 }
+
+std::string Utf8ToCellText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  char escape[12];
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = platform::DecodeUtf8(utf8, i);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      char* p = platform::WriteUnitEscape(escape, static_cast<char16_t>(0xD800 + (cp >> 10)));
+      p = platform::WriteUnitEscape(p, static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      out.append(escape, static_cast<size_t>(p - escape));
+      continue;
+    }
+    const uint16_t code = cp == 0 ? 0 : platform::GbkCodeOf(static_cast<char16_t>(cp));
+    if (code == 0) {
+      out.append(escape, static_cast<size_t>(platform::WriteUnitEscape(escape, static_cast<char16_t>(cp)) - escape));
+    } else if (code < 0x100) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      out.push_back(static_cast<char>(code >> 8));
+      out.push_back(static_cast<char>(code & 0xFF));
+    }
+  }
+  return out;
+}

@@ -5,8 +5,10 @@
 
 #include "app/backups.h"
 #include "app/save_check.h"
+#include "app/standard_json_check.h"
 #include "app/text_encoding.h"
 #include "json/json_document.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/strings.h"
 
@@ -46,6 +48,17 @@ Damage StrictParseDamage(const JsonDocument& document) {
     document.GetLastError(nullptr, nullptr, &damage.line, &damage.column);
   }
   return damage;
+}
+
+// A text that reads whole but is not standard JSON: saving would not give back what it holds.
+void NoteNotStandard(Damage& damage, StandardJsonCheck& check) {
+  check.Finish();
+  if (damage.damaged() || check.fault() == StandardJsonCheck::Fault::kNone) return;
+  damage.kind = Damage::Kind::kNotStandard;
+  damage.code = static_cast<int32_t>(check.fault());
+  damage.offset = check.offset();
+  damage.line = check.line();
+  damage.column = check.column();
 }
 
 // A NUL byte ends the converted text, so it is what the player is told, whatever else was found.
@@ -124,7 +137,13 @@ uint64_t ByteHasher::Finish() const {
 
 bool CharacterFileFits(const std::string& path, std::string* error) {
   const std::optional<platform::FileStatus> status = platform::StatusOf(path);
-  if (!status || status->size <= kLargestCharacterFile) return true;
+  if (!status) return true;
+  // Opening a FIFO waits for a writer that may never come; a device may never end.
+  if (!status->regular) {
+    platform::SetError(error, path + ": not a regular file; only files are read");
+    return false;
+  }
+  if (status->size <= kLargestCharacterFile) return true;
   platform::SetError(error, path + ": " + std::to_string(status->size) +
                       " bytes is too large; character files are read up to 1 GiB (" +
                       std::to_string(kLargestCharacterFile) + " bytes)");
@@ -148,6 +167,8 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
   // The converted text ends at the first NUL; what follows it was not read at all.
   const void* nul = std::memchr(bytes.data(), 0, bytes.size());
   const int64_t nulOffset = nul ? static_cast<const char*>(nul) - bytes.data() : -1;
+  StandardJsonCheck check(!raw);
+  check.Add(bytes);
   // The bytes become the text where they lie: no second buffer of the file's size.
   std::string text = std::move(bytes);
   if (!raw) Utf8ToAnsiInPlace(text);
@@ -160,6 +181,7 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
     document.Clear();
     document.ParseText(text);
   }
+  NoteNotStandard(loaded.damage, check);
   NoteNulByte(loaded.damage, nulOffset);
   return loaded;
 }
@@ -167,6 +189,35 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
 LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
                                    JsonDocument& document, bool raw) {
   return LoadCharacterBytes(path, std::string(bytes), document, raw);
+}
+
+void LoadCharacterAsItReads(const std::string& path, JsonDocument& document) {
+  std::optional<std::string> bytes;
+  if (CharacterFileFits(path)) bytes = platform::ReadWholeFile(path);
+  if (!bytes) {
+    document.Clear();
+    document.ParseText({});
+    return;
+  }
+  std::string marked;
+  marked.reserve(bytes->size());
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (size_t i = 0; i < bytes->size();) {
+    const size_t start = i;
+    const char32_t cp = platform::DecodeUtf8(*bytes, i);
+    const bool real = cp != 0xFFFD || bytes->compare(start, 3, "\xEF\xBF\xBD") == 0;
+    if (real) {
+      marked.append(*bytes, start, i - start);
+      continue;
+    }
+    for (size_t k = start; k < i; ++k) {
+      const auto b = static_cast<unsigned char>((*bytes)[k]);
+      marked += "\\\\x";  // a backslash, as a JSON string holds it
+      marked += kHex[b >> 4];
+      marked += kHex[b & 0xF];
+    }
+  }
+  LoadCharacterBytes(path, std::move(marked), document);
 }
 
 namespace {
@@ -196,7 +247,8 @@ struct FilePass {
 };
 
 FilePass ParseFileInBlocks(const std::string& path, JsonDocument& document, bool raw,
-                           int32_t strict, size_t blockSize, size_t reserve) {
+                           int32_t strict, size_t blockSize, size_t reserve,
+                           StandardJsonCheck* check = nullptr) {
   FilePass pass;
   document.Clear();
   document.ParseText({}, strict);
@@ -210,6 +262,7 @@ FilePass ParseFileInBlocks(const std::string& path, JsonDocument& document, bool
   };
   pass.read = platform::ReadFileInBlocks(path, blockSize, [&](std::string_view block) {
     hasher.Add(block);
+    if (check) check->Add(block);
     if (pass.nulOffset < 0) {
       if (const void* nul = std::memchr(block.data(), 0, block.size()))
         pass.nulOffset = pass.size + (static_cast<const char*>(nul) - block.data());
@@ -251,9 +304,11 @@ LoadedCharacter LoadCharacterInBlocks(const std::string& path, JsonDocument& doc
 
   // Valid JSON parses the same strictly and laxly, so one strict reading is enough for a whole
   // save; a damaged one is read again laxly to show what can be read.
-  FilePass pass = ParseFileInBlocks(path, document, raw, 1, blockSize, reserve);
+  StandardJsonCheck check(!raw);
+  FilePass pass = ParseFileInBlocks(path, document, raw, 1, blockSize, reserve, &check);
   if (!pass.read) return Unread(std::move(loaded), document);
   loaded.damage = StrictParseDamage(document);
+  NoteNotStandard(loaded.damage, check);
   if (loaded.damage.kind == Damage::Kind::kParseError) {
     pass = ParseFileInBlocks(path, document, raw, 0, blockSize, reserve);
     if (!pass.read) return Unread(std::move(loaded), document);
@@ -268,7 +323,8 @@ LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, b
   if (!CharacterFileFits(path)) {
     LoadedCharacter loaded;
     loaded.path = path;
-    loaded.tooLarge = true;
+    const std::optional<platform::FileStatus> status = platform::StatusOf(path);
+    loaded.tooLarge = status && status->regular;
     return Unread(std::move(loaded), document);
   }
   return LoadCharacterInBlocks(path, document, raw, kReadBlock);
@@ -282,7 +338,9 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   if (status && !status->regular)
     return Refused(SaveOutcome::kWriteFailed, path, path + ": not a regular file");
   if (status && status->readOnly) return Refused(SaveOutcome::kReadOnly, path);
-  if (loaded.damage.damaged() && !consent.overDamaged) return Refused(SaveOutcome::kDamaged, path);
+  if (loaded.damage.damaged() && !consent.overDamaged)
+    return Refused(SaveOutcome::kDamaged, path,
+                   loaded.damage.kind == Damage::Kind::kNotStandard ? "not standard JSON" : "");
   if (!consent.overChanged && !UnchangedOnDisk(loaded))
     return Refused(SaveOutcome::kChangedOnDisk, path);
   // Measured before it is built: 200,000 nested brackets would make tens of gigabytes of text.
@@ -329,6 +387,9 @@ std::string SaveResult::Describe() const {
     case SaveOutcome::kReadOnly:
       return path + ": the file is read-only; nothing was written";
     case SaveOutcome::kDamaged:
+      if (!detail.empty())
+        return path + ": the save is " + detail + "; saving would write values that were not "
+                      "changed differently (diff lists them); nothing was written (--force writes it)";
       return path + ": the save is damaged; saving writes back only what could be read; nothing "
                     "was written (--force writes it)";
     case SaveOutcome::kChangedOnDisk:

@@ -57,13 +57,15 @@ class ByteHasher {
 
 // Why a character file did not read whole. Only the first fault is kept.
 struct Damage {
-  enum class Kind { kNone, kParseError, kUnclosed, kNulByte };
+  // kNotStandard: the text reads, but is not standard JSON (standard_json_check.h), so saving
+  // would write some of what the player never touched differently from the file.
+  enum class Kind { kNone, kParseError, kUnclosed, kNulByte, kNotStandard };
   Kind kind = Kind::kNone;
-  int32_t code = 0;      // kParseError: the parser's error number
+  int32_t code = 0;      // kParseError: the parser's error number; kNotStandard: the Fault
   std::string message;   // kParseError: the parser's message (GBK)
-  int32_t line = 0;      // kParseError and kUnclosed: where reading stopped
+  int32_t line = 0;      // kParseError, kUnclosed, kNotStandard: where reading stopped
   int32_t column = 0;
-  int64_t offset = 0;    // kNulByte: the byte offset of the first NUL
+  int64_t offset = 0;    // kNulByte: the byte offset of the first NUL; kNotStandard: of the fault
 
   bool damaged() const { return kind != Kind::kNone; }
 };
@@ -78,8 +80,8 @@ struct LoadedCharacter {
 };
 
 // False, with a readable reason in *error, when the file at `path` is larger than
-// kLargestCharacterFile. Only its size is looked at; a file whose size cannot be read passes (the
-// read then fails on its own).
+// kLargestCharacterFile, or is no regular file (a FIFO would block the read for ever). Only its
+// status is looked at; a file whose status cannot be read passes (the read then fails on its own).
 bool CharacterFileFits(const std::string& path, std::string* error = nullptr);
 
 // Reads a character file and converts it for the parser (Utf8ToAnsi). A missing or unreadable
@@ -104,6 +106,11 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view byt
 // The same, converting the bytes where they lie (Utf8ToAnsiInPlace): `bytes` is used up.
 LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
                                    JsonDocument& document, bool raw = false);
+
+// Reads the character at `path` into `document` for showing what the file holds, not for editing:
+// as LoadCharacter, except that each byte of invalid UTF-8 reads as the four letters \xNN (the
+// loader makes it U+FFFD), so that a comparison with what saving writes shows it.
+void LoadCharacterAsItReads(const std::string& path, JsonDocument& document);
 
 enum class SaveOutcome {
   kSaved,

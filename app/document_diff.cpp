@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/text_encoding.h"
+
 namespace {
 
 struct Leaf {
@@ -76,4 +78,12 @@ std::vector<ValueChange> DiffDocuments(const JsonDocument& before, const JsonDoc
     changes.push_back({ValueChange::Kind::kRemoved, pathsA[leavesA[i].node], was.value.str(), {}, was.type, 0});
   }
   return changes;
+}
+
+JsonDocument AsWritten(const JsonDocument& document) {
+  std::string bytes;
+  document.ToJsonUtf8({}, {}, bytes, true);
+  JsonDocument written;
+  written.ParseText(Utf8ToAnsi(bytes), 1);
+  return written;
 }

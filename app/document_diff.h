@@ -24,3 +24,8 @@ std::vector<ValueChange> DiffDocuments(const JsonDocument& before, const JsonDoc
 
 // The path of every node of `document`, in table order (the root's is empty).
 std::vector<std::string> NodePaths(const JsonDocument& document);
+
+// The document as a save of it reads back: its pretty text, as written, parsed again. Where the
+// file was not standard JSON this differs from the document read (an escape \q is written as a
+// backslash and a q), and comparing with it shows what saving would change.
+JsonDocument AsWritten(const JsonDocument& document);

@@ -3,6 +3,7 @@
 #include "app/affix_search.h"
 #include "app/equipment_view.h"
 #include "app/save_discovery.h"
+#include "app/standard_json_check.h"
 #include "app/stats_table.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
@@ -96,6 +97,10 @@ std::string EditorApplication::DescribeDamage(const Damage& damage) const {
                                            std::to_string(damage.column + 1)});
     case Damage::Kind::kNulByte:
       return Format(::Text::kDamageNul, {std::to_string(damage.offset)});
+    case Damage::Kind::kNotStandard:
+      return Format(::Text::kDamageNotStandard,
+                    {Text(FaultText(static_cast<StandardJsonCheck::Fault>(damage.code))),
+                     std::to_string(damage.line + 1), std::to_string(damage.column + 1)});
     case Damage::Kind::kNone:
       break;
   }

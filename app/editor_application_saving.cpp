@@ -52,7 +52,9 @@ bool EditorApplication::SaveAsking() {
         return true;
       case SaveOutcome::kDamaged:
         if (Ask(ui::MessageKind::kWarning, ::Text::kTitleDamaged,
-                Format(::Text::kDamagedSave,
+                Format(saveEditor_->loaded.damage.kind == Damage::Kind::kNotStandard
+                           ? ::Text::kRewrittenSave
+                           : ::Text::kDamagedSave,
                        {path, DescribeDamage(saveEditor_->loaded.damage)}),
                 {::Text::kSaveAnyway, ::Text::kCancel}) != 0)
           return false;
@@ -150,9 +152,17 @@ JsonDocument EditorApplication::SavedDocument() const {
 }
 
 std::vector<ReviewLine> EditorApplication::Changes() const {
-  if (!saveEditor_->characterLoaded || !IsModified()) return {};
-  return ReviewLines(SavedDocument(), *document_, *statsTable_, *saveEditor_,
-                     [this](int32_t item) { return SlotName(item); }, language_);
+  if (!saveEditor_->characterLoaded) return {};
+  const auto slotName = [this](int32_t item) { return SlotName(item); };
+  // A save that is not standard JSON changes on saving where the player did nothing: the lines
+  // compare the file as it reads with what would be written.
+  if (saveEditor_->loaded.damage.kind == Damage::Kind::kNotStandard) {
+    JsonDocument file;
+    LoadCharacterAsItReads(saveEditor_->loaded.path, file);
+    return ReviewLines(file, AsWritten(*document_), *statsTable_, *saveEditor_, slotName, language_);
+  }
+  if (!IsModified()) return {};
+  return ReviewLines(SavedDocument(), *document_, *statsTable_, *saveEditor_, slotName, language_);
 }
 
 ui::TableDialog EditorApplication::ReviewTable(const std::vector<ReviewLine>& lines,

@@ -81,6 +81,14 @@ enum class Text {
   kDamageParse,              // {0} message, {1} line, {2} column
   kDamageNul,                // {0} byte offset
   kDamageUnclosed,           // the text ends before its brackets close
+  kDamageNotStandard,        // {0} what, {1} line, {2} column: saving would write it differently
+  kNotStandardUtf8,          // the kinds of text that is not standard JSON, for {0} above
+  kNotStandardEscape,
+  kNotStandardNumber,
+  kNotStandardWord,
+  kNotStandardControl,
+  kNotStandardJson,
+  kRewrittenSave,            // {0} path, {1} the damage
   kChangedOnDisk,            // {0} path
   kReadOnly,                 // {0} path
   kBackupFailed,             // {0} path, {1} reason

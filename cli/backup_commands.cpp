@@ -91,7 +91,20 @@ class DiffCommand : public CharacterCommand {
     JsonDocument other;
     const LoadedCharacter read = LoadCharacter(otherPath, other);
     if (!read.readable) return Fail(kExitUsage, "cannot read " + otherPath);
-    const std::vector<ValueChange> changes = DiffDocuments(other, session.app().document());
+    // A file that is no JSON at all would list each of its lines as an added value.
+    const bool givenFile = otherPath == other_;
+    if (givenFile && (other.NodeCount() == 0 || (read.damage.damaged() &&
+                                                 read.damage.kind != Damage::Kind::kNotStandard)))
+      return Fail(kExitUsage, otherPath + " is not JSON" +
+                                  (read.damage.damaged() ? " (" + DescribeDamage(read.damage) + ")" : ""));
+    // What saving the character would write: where its file is not standard JSON, that differs
+    // from what was read, and the differences are listed too.
+    const LoadedCharacter& loaded = session.app().saveEditor().loaded;
+    const bool rewritten = loaded.damage.kind == Damage::Kind::kNotStandard;
+    const JsonDocument written = rewritten ? AsWritten(session.app().document()) : JsonDocument();
+    if (rewritten) LoadCharacterAsItReads(otherPath, other);
+    const std::vector<ValueChange> changes =
+        DiffDocuments(other, rewritten ? written : session.app().document());
     std::string out;
     for (const ValueChange& change : changes)
       out += session.ToTerminal(change.path) + '\t' + session.ToTerminal(change.before) + '\t' +

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,23 @@ void WarnOnLoneLineFeeds(const GlobalOptions& globals, const std::string& fileNa
   }
 }
 
+// A name with its control characters as \n, \r, \t, \e or \xNN, and a backslash as two.
+std::string EscapedName(const std::string& name) {
+  std::string out;
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == '\\') out += "\\\\";
+    else if (b == '\n') out += "\\n";
+    else if (b == '\r') out += "\\r";
+    else if (b == '\t') out += "\\t";
+    else if (b == 0x1B) out += "\\e";
+    else if (b < 0x20 || b == 0x7F) out += std::string("\\x") + kHex[b >> 4] + kHex[b & 0xF];
+    else out += c;
+  }
+  return out;
+}
+
 class ListCommand : public CharacterCommand {
  public:
   using CharacterCommand::CharacterCommand;
@@ -74,13 +92,24 @@ class ListCommand : public CharacterCommand {
     return AddCommand(app, "list", "list the characters save discovery finds");
   }
   int Execute() override {
+    if (globals_.saves) {
+      std::error_code error;
+      const std::filesystem::path folder(
+          std::u8string(globals_.saves->begin(), globals_.saves->end()));
+      if (!std::filesystem::is_directory(folder, error))
+        return Fail(kExitUsage, *globals_.saves + (std::filesystem::exists(folder, error)
+                                                       ? ": not a folder"
+                                                       : ": no such folder"));
+    }
     CharacterSession session(Options());
     const std::vector<std::string>& listed = session.app().saveEditor().ListedFiles();
     std::string out;
     for (int i = 0; i < session.characters().ItemCount(); ++i) {
-      // The file's own base name, so that it can be given back as NAME.
-      out += raw_ ? session.characters().ItemText(i)
-                  : platform::FileBaseName(listed[static_cast<size_t>(i)]);
+      // The file's own base name, so that it can be given back as NAME; a line break or an ESC in
+      // it would break the one-name-a-line output or drive the terminal, so those are escaped.
+      const std::string name = raw_ ? session.characters().ItemText(i)
+                                    : platform::FileBaseName(listed[static_cast<size_t>(i)]);
+      out += EscapedName(name);
       out += '\n';
     }
     WriteOut(out);
@@ -124,7 +153,7 @@ class SetCommand : public CharacterCommand {
     for (size_t i = 0; i < pairs_.size(); i += 2) {
       const std::string& path = pairs_[i];
       const std::string enginePath = ToEngine(path, raw_);
-      const std::string value = ToEngine(pairs_[i + 1], raw_);
+      const std::string value = ToCell(pairs_[i + 1], raw_);
       int32_t type = 0;
       int32_t node = 0;
       document.GetValue(enginePath, {}, &type, false, &node);
@@ -239,7 +268,7 @@ class SetAffixCommand : public CharacterCommand {
     if (row_ >= session.affixes().RowCount())
       return Fail(kExitFailed, "item " + std::to_string(item_) + " has no affix row " +
                                    std::to_string(row_) + "; nothing was written");
-    session.affixes().Edit(row_, 1, ToEngine(value_, raw_));
+    session.affixes().Edit(row_, 1, ToCell(value_, raw_));
     if (!session.app().LastEditApplied())
       return Fail(kExitFailed, "affix row " + std::to_string(row_) +
                                    " has no value to set; nothing was written");

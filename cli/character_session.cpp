@@ -2,6 +2,8 @@
 
 #include "app/character_file.h"
 #include "app/save_editor.h"
+#include "app/standard_json_check.h"
+#include "app/texts.h"
 #include "app/window_layouts.h"
 #include "platform/codepage.h"
 #include "platform/folders.h"
@@ -44,6 +46,11 @@ std::string DescribeDamage(const Damage& damage) {
       return "the text ends before its brackets close (line " + std::to_string(damage.line + 1) + ")";
     case Damage::Kind::kNulByte:
       return "a NUL byte at byte " + std::to_string(damage.offset) + "; nothing after it was read";
+    case Damage::Kind::kNotStandard:
+      return FormatUtf8(
+          Text::kDamageNotStandard, Language::kEnglish,
+          {FormatUtf8(FaultText(static_cast<StandardJsonCheck::Fault>(damage.code)), Language::kEnglish, {}),
+           std::to_string(damage.line + 1), std::to_string(damage.column + 1)});
     case Damage::Kind::kNone:
       break;
   }

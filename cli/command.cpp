@@ -35,6 +35,10 @@ std::string ToEngine(std::string_view utf8, bool raw) {
   return raw ? std::string(utf8) : Utf8ToAnsi(utf8);
 }
 
+std::string ToCell(std::string_view utf8, bool raw) {
+  return raw ? std::string(utf8) : Utf8ToCellText(utf8);
+}
+
 std::string ToGbk(std::string_view utf8, bool raw) {
   return raw ? std::string(utf8) : platform::Utf8ToGbk(utf8);
 }

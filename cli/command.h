@@ -47,6 +47,9 @@ std::optional<std::string> ReadInputFile(const std::string& file);
 // A terminal argument (UTF-8) as engine text (GBK), the way loading converts a save: a character
 // GBK cannot hold becomes its JSON escape \uXXXX. Unchanged with raw.
 std::string ToEngine(std::string_view utf8, bool raw);
+// A terminal argument (UTF-8) as a typed cell text (Utf8ToCellText): what the window hands over
+// when the player types it. Unchanged with raw.
+std::string ToCell(std::string_view utf8, bool raw);
 // A terminal argument (UTF-8) as INI text (GBK bytes as the INI files hold them); a character
 // GBK cannot hold becomes "?". Unchanged with raw.
 std::string ToGbk(std::string_view utf8, bool raw);

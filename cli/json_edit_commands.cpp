@@ -85,13 +85,15 @@ class JsonEditCommand : public JsonTargetCommand {
   // The operation; returns its result as a number and sets the node it reports.
   virtual int64_t Apply(JsonDocument& document, int32_t* nodeIndex) = 0;
 
-  // A text for SetValue or SetName: the terminal's text that GBK cannot hold arrives as \uXXXX,
-  // which the setter's own escaping would turn into a backslash and letters; such a text is
-  // escaped here (escape flags as given) and handed over with escaping off.
+  // A text for SetValue or SetName. Escaping off stores the engine's text as it is. Otherwise the
+  // text is taken as typed in a cell: a character GBK cannot hold arrives as \uXXXX, which the
+  // setter's own escaping would turn into a backslash and letters, so such a text is escaped here
+  // (escape flags as given) and handed over with escaping off.
   std::string SetterText(const std::string& utf8, std::optional<int32_t>& escapeFlags) const {
-    std::string text = ToEngine(utf8, raw_);
     const int32_t flags = escapeFlags.value_or(1);
-    if (raw_ || flags == 0 || text == platform::Utf8ToGbk(utf8)) return text;
+    if (raw_ || flags == 0) return ToEngine(utf8, raw_);
+    std::string text = ToCell(utf8, raw_);
+    if (text == platform::Utf8ToGbk(utf8)) return text;
     escapeFlags = 0;
     return StoredTextOf(text, (flags & 2) != 0, (flags & 4) != 0);
   }

@@ -1,0 +1,263 @@
+#include "app/standard_json_check.h"
+
+namespace {
+
+bool IsSpace(unsigned char b) { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; }
+bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+bool IsHex(unsigned char b) {
+  return IsDigit(b) || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
+}
+
+// The states of a number: after "-", after a leading 0, in the integer digits, after ".", in the
+// fraction, after "e", after its sign, in the exponent.
+enum { kMinus, kZero, kInteger, kPoint, kFraction, kE, kESign, kExponent };
+
+}  // namespace
+
+void StandardJsonCheck::Fail(Fault fault) {
+  fault_ = fault;
+  faultOffset_ = offset_;
+  faultLine_ = line_;
+  faultColumn_ = column_;
+}
+
+void StandardJsonCheck::Add(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size() && fault_ == Fault::kNone; ++i) {
+    if (state_ == State::kString) {
+      // The bulk of a save: plain text inside strings, passed over here.
+      size_t j = i;
+      while (j < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[j]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+        ++j;
+      }
+      column_ += static_cast<int32_t>(j - i);
+      offset_ += static_cast<int64_t>(j - i);
+      i = j;
+      if (i == bytes.size()) break;
+    }
+    Step(static_cast<unsigned char>(bytes[i]));
+    if (fault_ != Fault::kNone) break;
+    ++offset_;
+    if (bytes[i] == '\n') {
+      ++line_;
+      column_ = 0;
+    } else {
+      ++column_;
+    }
+  }
+}
+
+void StandardJsonCheck::Finish() {
+  if (fault_ != Fault::kNone) return;
+  // A number or word at the very end of the text ends there.
+  if (state_ == State::kNumber) {
+    if (numberState_ == kMinus || numberState_ == kPoint || numberState_ == kE || numberState_ == kESign)
+      Fail(Fault::kBadNumber);
+    else
+      EndValue();
+  } else if (state_ == State::kWord) {
+    Fail(Fault::kBadWord);
+  }
+}
+
+void StandardJsonCheck::StartValue(unsigned char b) {
+  switch (b) {
+    case '{':
+      objects_.push_back(true);
+      state_ = State::kFirstKey;
+      return;
+    case '[':
+      objects_.push_back(false);
+      state_ = State::kFirstValue;
+      return;
+    case '"':
+      inKey_ = false;
+      state_ = State::kString;
+      return;
+    case 't': word_ = "rue"; state_ = State::kWord; return;
+    case 'f': word_ = "alse"; state_ = State::kWord; return;
+    case 'n': word_ = "ull"; state_ = State::kWord; return;
+    case '-': numberState_ = kMinus; state_ = State::kNumber; return;
+    default:
+      if (IsDigit(b)) {
+        numberState_ = b == '0' ? kZero : kInteger;
+        state_ = State::kNumber;
+      } else if (b == '+' || b == '.') {
+        Fail(Fault::kBadNumber);
+      } else if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+        Fail(Fault::kBadWord);
+      } else {
+        Fail(Fault::kNotJson);
+      }
+      return;
+  }
+}
+
+void StandardJsonCheck::EndValue() { state_ = objects_.empty() ? State::kEnd : State::kAfterValue; }
+
+// One byte of a number; false when the byte ends it (and is to be read after it).
+bool StandardJsonCheck::NumberStep(unsigned char b) {
+  const bool digit = IsDigit(b);
+  switch (numberState_) {
+    case kMinus:
+      if (!digit) break;
+      numberState_ = b == '0' ? kZero : kInteger;
+      return true;
+    case kZero:
+      if (digit) break;  // a leading zero
+      [[fallthrough]];
+    case kInteger:
+      if (digit) return true;
+      if (b == '.') { numberState_ = kPoint; return true; }
+      [[fallthrough]];
+    case kFraction:
+      if (digit) return true;
+      if (b == 'e' || b == 'E') { numberState_ = kE; return true; }
+      if (b == '.') break;
+      if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '+' || b == '-') break;
+      return false;
+    case kPoint:
+      if (!digit) break;
+      numberState_ = kFraction;
+      return true;
+    case kE:
+      if (b == '+' || b == '-') { numberState_ = kESign; return true; }
+      [[fallthrough]];
+    case kESign:
+      if (!digit) break;
+      numberState_ = kExponent;
+      return true;
+    case kExponent:
+      if (digit) return true;
+      if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '+' || b == '-' || b == '.') break;
+      return false;
+  }
+  Fail(Fault::kBadNumber);
+  return true;
+}
+
+void StandardJsonCheck::Step(unsigned char b) {
+  switch (state_) {
+    case State::kFirstValue:
+      if (IsSpace(b)) return;
+      if (b == ']' && !objects_.empty() && !objects_.back()) {
+        objects_.pop_back();
+        EndValue();
+        return;
+      }
+      StartValue(b);
+      return;
+    case State::kValue:
+      if (IsSpace(b)) return;
+      StartValue(b);
+      return;
+    case State::kAfterValue:
+      if (IsSpace(b)) return;
+      if (b == ',') {
+        state_ = objects_.back() ? State::kKey : State::kValue;
+      } else if (b == (objects_.back() ? '}' : ']')) {
+        objects_.pop_back();
+        EndValue();
+      } else {
+        Fail(Fault::kNotJson);
+      }
+      return;
+    case State::kFirstKey:
+      if (IsSpace(b)) return;
+      if (b == '}') {
+        objects_.pop_back();
+        EndValue();
+        return;
+      }
+      [[fallthrough]];
+    case State::kKey:
+      if (IsSpace(b)) return;
+      if (b != '"') return Fail(Fault::kNotJson);
+      inKey_ = true;
+      state_ = State::kString;
+      return;
+    case State::kColon:
+      if (IsSpace(b)) return;
+      if (b != ':') return Fail(Fault::kNotJson);
+      state_ = State::kValue;
+      return;
+    case State::kString:
+      if (b == '"') {
+        if (inKey_) {
+          state_ = State::kColon;
+        } else {
+          EndValue();
+        }
+      } else if (b == '\\') {
+        state_ = State::kEscape;
+      } else if (b < 0x20) {
+        Fail(Fault::kControlCharacter);
+      } else if (b >= 0x80 && utf8_) {
+        // The first byte of a sequence, and the range its second byte must lie in (no overlong
+        // forms, no surrogates, nothing past U+10FFFF).
+        utf8Low_ = 0x80;
+        utf8High_ = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+          utf8Left_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+          utf8Left_ = 2;
+          if (b == 0xE0) utf8Low_ = 0xA0;
+          if (b == 0xED) utf8High_ = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+          utf8Left_ = 3;
+          if (b == 0xF0) utf8Low_ = 0x90;
+          if (b == 0xF4) utf8High_ = 0x8F;
+        } else {
+          return Fail(Fault::kInvalidUtf8);
+        }
+        state_ = State::kUtf8;
+      }
+      return;
+    case State::kUtf8:
+      if (b < utf8Low_ || b > utf8High_) return Fail(Fault::kInvalidUtf8);
+      utf8Low_ = 0x80;
+      utf8High_ = 0xBF;
+      if (--utf8Left_ == 0) state_ = State::kString;
+      return;
+    case State::kEscape:
+      switch (b) {
+        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+          state_ = State::kString;
+          return;
+        case 'u':
+          hexLeft_ = 4;
+          state_ = State::kUnicode;
+          return;
+        default:
+          return Fail(Fault::kBadEscape);
+      }
+    case State::kUnicode:
+      if (!IsHex(b)) return Fail(Fault::kBadEscape);
+      if (--hexLeft_ == 0) state_ = State::kString;
+      return;
+    case State::kNumber:
+      if (NumberStep(b)) return;
+      EndValue();
+      Step(b);
+      return;
+    case State::kWord:
+      if (*word_ != static_cast<char>(b)) return Fail(Fault::kBadWord);
+      if (*++word_ == '\0') EndValue();
+      return;
+    case State::kEnd:
+      if (!IsSpace(b)) Fail(Fault::kNotJson);
+      return;
+  }
+}
+
+Text FaultText(StandardJsonCheck::Fault fault) {
+  switch (fault) {
+    case StandardJsonCheck::Fault::kInvalidUtf8: return Text::kNotStandardUtf8;
+    case StandardJsonCheck::Fault::kBadEscape: return Text::kNotStandardEscape;
+    case StandardJsonCheck::Fault::kBadNumber: return Text::kNotStandardNumber;
+    case StandardJsonCheck::Fault::kBadWord: return Text::kNotStandardWord;
+    case StandardJsonCheck::Fault::kControlCharacter: return Text::kNotStandardControl;
+    default: return Text::kNotStandardJson;
+  }
+}
