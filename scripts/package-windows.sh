@@ -22,8 +22,9 @@ mkdir -p "$stage/demo-characters"
 cp "$build/bin/fendra-editor.exe" "$build/bin/fendra-cli.exe" "$stage/"
 cp demo/data.ini demo/data_.ini "$stage/"
 cp demo/characters/*.json "$stage/demo-characters/"
-# Windows text: CR LF line ends.
-sed 's/$/\r/' packaging/README-windows.txt > "$stage/README.txt"
+# Windows text: CR LF line ends, and the UTF-8 byte-order mark, without which Notepad on a Chinese
+# system reads the file in the ANSI code page.
+{ printf '\357\273\277'; sed 's/$/\r/' packaging/README-windows.txt; } > "$stage/README.txt"
 (cd dist && cmake -E tar cf "$name.zip" --format=zip "$name")
 rm -rf "$stage"
 echo "dist/$name.zip"

@@ -34,6 +34,8 @@ name=$(basename "$zip" .zip)
 for file in fendra-editor.exe fendra-cli.exe data.ini data_.ini README.txt demo-characters/Aria.json; do
   expect "$file in the zip" "$listing" " $name/$file$"
 done
+readme_start=$(unzip -p "$zip" "$name/README.txt" | head -c 3 | od -An -tx1 | tr -d ' \n')
+expect "README.txt starts with the UTF-8 byte-order mark" "$readme_start" '^efbbbf$'
 # The programs need nothing beside them: no DLL in the zip, and only system DLLs imported.
 if grep -qi '\.dll$' <<<"$listing"; then echo "MISSING: a zip without DLLs"; failed=$((failed + 1)); fi
 work=$(mktemp -d)
