@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the editor need, when any is missing.
-#   scripts/install-deps.sh           the Linux build (compilers, libraries, Qt, Xvfb)
+#   scripts/install-deps.sh           the Linux build (compilers, libraries, Qt, Xvfb) and the
+#                                     Debian package's checks (lintian, appstreamcli, xwininfo)
 #   scripts/install-deps.sh windows   that and the Windows cross build: MinGW-w64 and Wine
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libicu-dev
   qt6-base-dev libgl-dev fonts-wqy-microhei
   xvfb xauth
+  lintian appstream x11-utils man-db file
 )
 # Installed with their recommended packages, as Wine was tried: the posix thread model compilers
 # (std::thread) and Wine's 64-bit loader that runs the tests.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes dist/fendra-editor_<version>_<arch>.deb for Debian and Ubuntu: fendra-editor, fendra-cli,
-# data.ini and data_.ini in /usr/lib/fendra-editor, links in /usr/bin, a desktop entry.
+# data.ini and data_.ini in /usr/lib/fendra-editor, links in /usr/bin, the desktop entry and its
+# icons, the AppStream metadata, the manual pages, copyright and changelog. The programs are
+# stripped as they are packaged. tests/packaging/check_debian.sh checks the result with lintian.
 #
 #   bash scripts/package-debian.sh               from an optimised build (build/release)
 #   bash scripts/package-debian.sh BUILD_FOLDER  from a build folder configured already
@@ -10,7 +12,7 @@ build="${1:-}"
 if [ -z "$build" ]; then
   bash scripts/install-deps.sh
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)" --target fendra-editor fendra-cli
+  cmake --build --preset release -j "$(nproc)" --target fendra-editor fendra-cli fendra_package_files
   build=build/release
 fi
 mkdir -p dist

@@ -38,7 +38,10 @@ stage "Windows byte-for-byte"
 ctest --preset windows -j "$(nproc)"
 stage "Windows tests under Wine"
 
-# The packages: the Debian package from the Linux build, the Windows zip from the Windows build,
-# fendra-cli.exe run from the unpacked zip.
-bash tests/packaging/check_packages.sh build/dev build/windows
+# The packages: the Debian package from the optimised build (the programs only: about a minute),
+# checked with lintian and appstreamcli, the Windows zip from the Windows build, fendra-cli.exe run
+# from the unpacked zip.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+bash tests/packaging/check_packages.sh build/release build/windows
 stage "packages"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The packages as users get them:
-#   the Debian package (from the given Linux build folder): its control fields and its files;
+#   the Debian package (from the given Linux build folder, an optimised one): check_debian.sh;
 #   the Windows zip (scripts/package-windows.sh, from the given Windows build folder): its files,
 #   its size, the DLLs its programs import (system ones only), and fendra-cli.exe run from the
 #   unpacked folder under Wine.
@@ -14,17 +14,9 @@ expect() {  # expect WHAT TEXT PATTERN
   if grep -qE -- "$3" <<<"$2"; then echo "ok: $1"; else echo "MISSING: $1 ($3)"; failed=$((failed + 1)); fi
 }
 
-deb=$(bash scripts/package-debian.sh "$build" | tail -1)
-info=$(dpkg-deb --info "$deb")
-contents=$(dpkg-deb --contents "$deb")
-echo "$deb: $(stat -c %s "$deb") bytes"
-expect "package name" "$info" '^ Package: fendra-editor$'
-expect "depends on Qt 6 Widgets" "$info" 'Depends:.*libqt6widgets6'
-for file in usr/bin/fendra-editor usr/bin/fendra-cli usr/lib/fendra-editor/fendra-editor \
-            usr/lib/fendra-editor/fendra-cli usr/lib/fendra-editor/data.ini \
-            usr/lib/fendra-editor/data_.ini usr/share/applications/fendra-editor.desktop; do
-  expect "$file" "$contents" " \./$file( |$)"
-done
+if ! bash tests/packaging/check_debian.sh "$build"; then
+  echo "MISSING: the Debian package as checked above"; failed=$((failed + 1))
+fi
 
 zip=$(bash scripts/package-windows.sh "$windows_build" | tail -1)
 listing=$(unzip -l "$zip")
