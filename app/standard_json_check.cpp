@@ -211,11 +211,18 @@ void StandardJsonCheck::Step(unsigned char b) {
         } else {
           return Fail(Fault::kInvalidUtf8);
         }
+        utf8Taken_ = 1;
         state_ = State::kUtf8;
       }
       return;
     case State::kUtf8:
-      if (b < utf8Low_ || b > utf8High_) return Fail(Fault::kInvalidUtf8);
+      if (b < utf8Low_ || b > utf8High_) {
+        // Told at the first byte of the sequence: the character that is not one.
+        offset_ -= utf8Taken_;
+        column_ -= utf8Taken_;
+        return Fail(Fault::kInvalidUtf8);
+      }
+      ++utf8Taken_;
       utf8Low_ = 0x80;
       utf8High_ = 0xBF;
       if (--utf8Left_ == 0) state_ = State::kString;

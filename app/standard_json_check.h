@@ -54,6 +54,7 @@ class StandardJsonCheck {
   std::vector<bool> objects_;  // the open containers, true for an object
   int hexLeft_ = 0;
   int utf8Left_ = 0;
+  int utf8Taken_ = 0;  // the bytes of the sequence so far
   unsigned char utf8Low_ = 0x80, utf8High_ = 0xBF;  // the range of the next continuation byte
   int numberState_ = 0;
   const char* word_ = nullptr;  // the rest of true, false or null still to come

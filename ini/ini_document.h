@@ -65,7 +65,9 @@ class IniDocument {
   const std::string& FileName() const { return fileName; }
 
  private:
-  // Hash lookups kept in step with `sections`, so that loading a big file stays linear.
+  // Hash lookups kept in step with `sections`, so that loading a big file stays linear. They
+  // cost a few bytes a section: a catalogue of many small sections is held in a few times its
+  // size (with a table of names and one of keys per section, a 50 MB data.ini took ten times).
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const noexcept {
@@ -74,12 +76,29 @@ class IniDocument {
   };
   using PositionMap = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
 
+  // A section's keys are looked up in a hash only from this many entries on; below it a scan
+  // is as quick.
+  static constexpr size_t kIndexedFrom = 16;
+  static constexpr size_t kNoSection = static_cast<size_t>(-1);
+
+  // The index of `section` in `sections`, or kNoSection.
+  size_t FindSection(std::string_view section) const;
+  // Enters sections[index] into the name table, which grows as needed.
+  void IndexSection(size_t index);
+  // Builds the name table again for all sections.
+  void IndexAllSections();
   // The entry of `key` in `section`, or nullptr.
   const IniEntry* FindEntry(std::string_view section, std::string_view key) const;
+  // The position of `key` among the entries of section `s`, or npos.
+  size_t FindKey(size_t s, std::string_view key) const;
   void DiscardSections();
 
   std::vector<IniSection> sections;
   std::string fileName;
-  PositionMap sectionPositions;          // section name -> index into `sections`
-  std::vector<PositionMap> keyPositions;  // per section: key -> index into its `entries`
+  // Open addressing over the section names: each slot 0 (free) or a section's index + 1; at most
+  // half the slots are taken. The names themselves are only in `sections`.
+  std::vector<uint32_t> sectionSlots;
+  // Section index -> key -> index into its `entries`, only for sections of kIndexedFrom entries
+  // or more.
+  std::unordered_map<size_t, PositionMap> keyPositions;
 };

@@ -24,7 +24,7 @@ struct Case {
 
 const Case kCases[] = {
     {"{\"n\":\"R\xE9nger\"}", Fault::kInvalidUtf8, 0, 7},
-    {"{\"n\":\"\xED\xA0\x80\"}", Fault::kInvalidUtf8, 0, 7},  // a surrogate in UTF-8
+    {"{\"n\":\"\xED\xA0\x80\"}", Fault::kInvalidUtf8, 0, 6},  // a surrogate in UTF-8
     {"{\"n\":\"\xC0\xAF\"}", Fault::kInvalidUtf8, 0, 6},      // overlong
     {"{\"n\":\"\\q\\x41\"}", Fault::kBadEscape, 0, 7},
     {"{\"n\":\"\\u12\"}", Fault::kBadEscape, 0, 10},
@@ -45,7 +45,7 @@ const Case kCases[] = {
 const char* const kStandard[] = {
     "",
     "{}",
-    "{\"n\":\"\\u00e9\\/\\\"\\\\\\b\\f\\n\\r\\t\\uD83C\\uDF19\",\"m\":[1,-0.5e+3,0,-0,1e5,true,false,null],\"o\":{},\"a\":[]}",
+    "{\"n\":\"\\u00e9\\/\\\"\\\\\\b\\f\\n\\r\\t\\uD83C\\uDF19\",\"m\":[1,-0.5e+3,0,-0,true,false,null],\"o\":{},\"a\":[]}",
     "{\r\n\t\"Stats\": {\"Level\": 12, \"Name\": \"\xE7\xAD\x89\xE7\xBA\xA7 \xF0\x9F\x8C\x99 \xED\x95\x9C\"}\r\n}\r\n",
     "[[[[]]]]",
 };

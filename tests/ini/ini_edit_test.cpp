@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,45 @@ TEST(IniEdit, LookupsAfterRemovingFromTheMiddle) {
             "[C]\r\nr=Cr\r\ns=new\r\nq=back\r\n"
             "[D]\r\np=Dp\r\nq=Dq\r\nr=Dr\r\ns=new\r\n"
             "[B]\r\np=back\r\n");
+}
+
+// Small sections are scanned, big ones (16 keys on) hashed: lookups, removals and sections
+// removed before a big one agree with a plain model on both sides of that line.
+TEST(IniEdit, BigAndSmallSectionsAgreeWithAModel) {
+  IniDocument doc;
+  std::vector<std::pair<std::string, std::vector<std::string>>> model;
+  for (const char* section : {"small", "big", "after"}) {
+    model.push_back({section, {}});
+    for (int k = 0; k < (std::string(section) == "big" ? 40 : 3); ++k) {
+      doc.SetText(section, "k" + std::to_string(k), std::to_string(k));
+      model.back().second.push_back("k" + std::to_string(k));
+    }
+  }
+  const auto check = [&](const std::string& when) {
+    EXPECT_EQ(doc.GetSectionNames(), static_cast<int32_t>(model.size())) << when;
+    for (const auto& [section, keys] : model) {
+      EXPECT_EQ(KeyNames(doc, section), keys) << when << " " << section;
+      for (const std::string& key : keys)
+        EXPECT_EQ(doc.GetText(section, key), key.substr(1)) << when << " " << section << "." << key;
+      EXPECT_EQ(doc.GetText(section, "k99", "none"), "none") << when;
+    }
+  };
+  check("loaded");
+  // From 40 keys down past 16, from the middle and the ends.
+  for (int k : {20, 0, 39, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26}) {
+    ASSERT_TRUE(doc.Remove("big", "k" + std::to_string(k)));
+    auto& keys = model[1].second;
+    keys.erase(std::find(keys.begin(), keys.end(), "k" + std::to_string(k)));
+    check("without k" + std::to_string(k));
+  }
+  ASSERT_TRUE(doc.Remove("small"));
+  model.erase(model.begin());
+  check("without small");
+  for (int k = 100; k < 120; ++k) {
+    doc.SetText("big", "k" + std::to_string(k), std::to_string(k));
+    model[0].second.push_back("k" + std::to_string(k));
+  }
+  check("grown again");
 }
 
 TEST(IniEdit, GetSectionThreeWays) {

@@ -31,6 +31,37 @@ TEST_F(IniFileTest, LoadFileReadsRawBytes) {
   EXPECT_EQ(doc.FileName(), "");
 }
 
+// A file is read a block at a time (64 KiB): a line cut by a block's end, a CR LF cut between
+// its CR and its LF, a lone CR at a block's end and a line longer than two blocks read as the
+// whole text does.
+TEST_F(IniFileTest, LoadFileReadsAsTheWholeTextReads) {
+  constexpr size_t kBlock = 64 << 10;
+  const auto fillTo = [](std::string& text, size_t size) {
+    for (int k = 0; text.size() + 16 < size; ++k) text += "k" + std::to_string(k % 10) + "=v\r\n";
+    while (text.size() < size) text += 'x';
+  };
+  std::vector<std::string> files;
+  for (const char* cut : {"\r|\n", "|\r\n", "\r\n|", "x\r|x"}) {
+    std::string text = "[S]\r\n";
+    for (size_t end = kBlock; end <= 3 * kBlock; end += kBlock) {
+      fillTo(text, end - (std::string_view(cut).find('|')));
+      for (const char* c = cut; *c; ++c) if (*c != '|') text += *c;
+      text += "[T" + std::to_string(end) + "]\r\nkey=value";
+    }
+    files.push_back(text);
+  }
+  files.push_back("[L]\r\nlong=" + std::string(3 * kBlock, 'y') + "\r\nafter=1");
+  for (size_t i = 0; i < files.size(); ++i) {
+    Write(PathOf("big.ini"), files[i]);
+    IniDocument fromFile;
+    IniDocument fromBytes;
+    ASSERT_TRUE(fromFile.LoadFile(PathOf("big.ini")));
+    ASSERT_TRUE(fromBytes.LoadBytes(files[i]));
+    EXPECT_EQ(fromFile.Sections(), fromBytes.Sections()) << "file " << i;
+    EXPECT_EQ(fromFile.ToBytes(), fromBytes.ToBytes()) << "file " << i;
+  }
+}
+
 TEST_F(IniFileTest, MissingFile) {
   IniDocument doc;
   doc.SetText("A", "x", "1");
