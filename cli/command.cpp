@@ -9,19 +9,20 @@
 #include "app/text_encoding.h"
 #include "json/json_text.h"
 #include "platform/codepage.h"
+#include "platform/console.h"
 #include "platform/files.h"
 
 namespace cli {
 
 int Fail(int code, const std::string& message) {
   std::fflush(stdout);
-  if (!message.empty()) std::fprintf(stderr, "fendra-cli: %s\n", message.c_str());
+  if (!message.empty()) platform::WriteStandard(stderr, "fendra-cli: " + message + "\n");
   return code;
 }
 
 void Warn(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "fendra-cli: warning: %s\n", message.c_str());
+  platform::WriteStandard(stderr, "fendra-cli: warning: " + message + "\n");
 }
 
 std::optional<std::string> ReadInputFile(const std::string& file) {
@@ -60,6 +61,6 @@ std::string DecodedToTerminal(std::string_view stored, bool raw) {
   return StoredTextToUtf8(stored);
 }
 
-void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void WriteOut(std::string_view bytes) { platform::WriteStandard(stdout, bytes); }
 
 }  // namespace cli

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   // The same bytes out as on every system (no CR added on Windows), and arguments as UTF-8
   // (on Windows from the UTF-16 command line, so names the ANSI code page cannot spell arrive).
   platform::UseBinaryStandardStreams();
+  // Chinese reaches a console as characters, whatever its code page; pipes and files get UTF-8.
+  platform::RouteStandardStreamsToConsole();
   std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
   std::vector<char*> utf8Argv;
   for (std::string& argument : arguments) utf8Argv.push_back(argument.data());

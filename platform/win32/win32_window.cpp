@@ -157,6 +157,7 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
   HFONT windowFont = fonts_.front();
 
   std::map<std::string, std::pair<HWND, const ui::ControlLayout*>> tabControls;
+  std::vector<std::pair<HWND, const ui::ControlLayout*>> created;
   int id = kFirstControlId;
   for (const ui::ControlLayout& c : layout.controls) {
     int left = c.left;
@@ -259,7 +260,9 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
     }
     base_->ApplyVisibility();
     controls_[c.name] = std::move(adapter);
+    created.emplace_back(child, &c);
   }
+  RaiseOverlays(created);
   // The tab controls lie under the controls on their pages: they are drawn first, and the
   // controls over them are not painted over.
   for (const auto& [name, tab] : tabControls)
@@ -274,6 +277,28 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
     table.push_back(accel);
   }
   if (!table.empty()) accelerators_ = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+}
+
+void Win32Window::RaiseOverlays(const std::vector<std::pair<HWND, const ui::ControlLayout*>>& created) {
+  // Children stack in creation order, the first on top; a control laid out over an earlier one
+  // (a notice over an empty list) would lie under it, unseen and unclickable. It goes just above
+  // the control it covers, after any overlay put there before it, so the keyboard order stays.
+  auto inside = [](const ui::ControlLayout& in, const ui::ControlLayout& out) {
+    return in.container == out.container && in.page == out.page && in.left >= out.left &&
+           in.top >= out.top && in.left + in.width <= out.left + out.width &&
+           in.top + in.height <= out.top + out.height;
+  };
+  for (size_t i = 0; i < created.size(); ++i) {
+    const ui::ControlLayout& over = *created[i].second;
+    for (size_t j = 0; j < i; ++j) {
+      const ui::ControlLayout& under = *created[j].second;
+      if (under.type == ui::ControlType::kTabControl || !inside(over, under)) continue;
+      const HWND above = GetWindow(created[j].first, GW_HWNDPREV);
+      SetWindowPos(created[i].first, above ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      break;
+    }
+  }
 }
 
 Win32Window::~Win32Window() {

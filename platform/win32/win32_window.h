@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
@@ -54,6 +55,7 @@ class Win32Window : public ui::Window {
   void CloseNow();
   void AbandonEdits();
   void ShowPage(const std::string& tabControl, int page);
+  void RaiseOverlays(const std::vector<std::pair<HWND, const ui::ControlLayout*>>& created);
 
   HWND hwnd_ = nullptr;
   HWND owner_ = nullptr;

@@ -24,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/texts.h"
 #include "app/window_layouts.h"
+#include "platform/memory_ui.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_toolkit.h"
 #include "platform/win32_text.h"
@@ -411,6 +412,73 @@ TEST_F(WindowsWindow, ReviewListsTheEditInATable) {
   EXPECT_EQ(FindWindowW(platform::win32::kTableDialogClass, nullptr), nullptr);
   EXPECT_EQ(CellText(stats_, 4, 1), L"4321");
   EXPECT_TRUE(app_->IsModified());
+}
+
+// No character found: the notice and 选择文件夹… lie over the empty list, seen and clickable there
+// (the control under each one's centre is that control); the button's click lists the folder
+// chosen.
+TEST(WindowsWindowWithoutCharacters, NoticeAndChooseFolderAreOnTopAndAnswer) {
+  const fs::path demo = testsupport::U8(FENDRA_SOURCE_DIR "/demo");
+  if (!fs::exists(demo / "data.ini")) GTEST_SKIP() << "demo files missing";
+  const std::string root = testsupport::MakeTempFolder("fendra-win32-none");
+  ASSERT_FALSE(root.empty());
+  const fs::path chosen = testsupport::U8(root) / "elsewhere";
+  fs::create_directories(chosen);
+  for (const auto& entry : fs::directory_iterator(demo / "characters"))
+    fs::copy_file(entry.path(), chosen / entry.path().filename());
+
+  AppPaths paths;
+  paths.programFolder = root;
+  paths.dataFolder = testsupport::Utf8(demo);
+  paths.homeFolder = root;
+  paths.savedGamesFolder = root + "/no-saved-games";
+  paths.language = Language::kSimplifiedChinese;
+  paths.reviewBeforeSaving = false;
+  Win32Toolkit toolkit(false, kTestSettings);
+  ui::MemoryDialogs dialogs;
+  dialogs.chooseFolder = [&](const std::string&) { return std::optional<std::string>(testsupport::Utf8(chosen)); };
+  ui::MemorySettings settings;
+  {
+    EditorApplication app(paths, dialogs, settings);
+    MainWindow window(app, toolkit);
+    ASSERT_TRUE(window.window().Exists()) << "no window: is DISPLAY set?";
+    window.Start();
+    const HWND main = static_cast<platform::win32::Win32Window&>(window.window()).hwnd();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+    const HWND list = Handle(window.controls().characterList);
+    const HWND notice = Handle(window.controls().notice);
+    const HWND button = Handle(window.controls().chooseFolderButton);
+    ASSERT_TRUE(list && notice && button);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_NE(WindowText(notice).find(L"savegames"), std::wstring::npos) << "the folders looked in are not named";
+
+    // The control a click at the centre of `control` reaches.
+    auto topmostAt = [&](HWND control, POINT* centre) {
+      RECT r{};
+      GetWindowRect(control, &r);
+      POINT at = Centre(r);
+      ScreenToClient(main, &at);
+      *centre = at;
+      return ChildWindowFromPointEx(main, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    };
+    POINT at{};
+    EXPECT_TRUE(IsWindowVisible(notice));
+    EXPECT_EQ(topmostAt(notice, &at), notice) << "the notice is hidden under the list";
+    EXPECT_TRUE(IsWindowVisible(button));
+    const HWND hit = topmostAt(button, &at);
+    EXPECT_EQ(hit, button) << "the button is hidden under the list";
+    EXPECT_EQ(WindowText(button), L"选择文件夹…");
+
+    // The click goes where the mouse would: to whatever lies on top at the button's centre.
+    MapWindowPoints(main, hit, &at, 1);
+    Click(hit, at);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 3; }))
+        << "the chosen folder was not listed";
+    EXPECT_FALSE(IsWindowVisible(notice));
+    EXPECT_FALSE(IsWindowVisible(button));
+  }
+  std::error_code ignored;
+  fs::remove_all(testsupport::U8(root), ignored);
 }
 
 TEST_F(WindowsWindow, Screenshot) {
