@@ -16,6 +16,25 @@ namespace {
 constexpr std::string_view kBackupEnd = ".json.bak";
 constexpr std::string_view kOriginalEnd = ".original.json.bak";
 constexpr size_t kIdLength = 18;  // yyyymmdd-hhmmss-nn
+// A backup's name is its character's name, the id and the end: within the 255 bytes a file name
+// may have, the character's part is shortened (ShortenedName keeps it unique).
+constexpr size_t kLongestName = 255;
+
+// The first part of the backup names of the character file `characterPath`.
+std::string StemOf(const std::string& characterPath) {
+  return platform::ShortenedName(platform::FileBaseName(characterPath, false),
+                                 kLongestName - 1 - kIdLength - kOriginalEnd.size());
+}
+
+// Whether a backup holds a whole save as far as its end shows: not empty, and its last byte that
+// is not blank closes the document. Every backup this program makes appears whole (WriteNewFile);
+// one an older version was stopped in the middle of writing ends anywhere.
+bool LooksComplete(const std::string& path) {
+  const std::optional<std::string> end = platform::ReadFileEnd(path, 64);
+  if (!end) return false;
+  const size_t last = end->find_last_not_of(" \t\r\n");
+  return last != std::string::npos && ((*end)[last] == '}' || (*end)[last] == ']');
+}
 
 std::set<std::string>& BackedUpThisRun() {
   static std::set<std::string> paths;
@@ -52,13 +71,14 @@ std::optional<BackupEntry> EntryOf(const std::string& folder, const std::string&
                std::string(id.substr(11, 2)) + ":" + std::string(id.substr(13, 2));
   if (std::optional<platform::FileStatus> status = platform::StatusOf(entry.path))
     entry.size = status->size;
+  entry.complete = LooksComplete(entry.path);
   return entry;
 }
 
 // Oldest first: the id sorts by time stamp, then counter.
 std::vector<BackupEntry> BackupsOldestFirst(const std::string& characterPath) {
   const std::string folder = BackupFolderOf(characterPath);
-  const std::string baseName = platform::FileBaseName(characterPath, false);
+  const std::string baseName = StemOf(characterPath);
   std::vector<std::string> names;
   platform::FindFiles(folder, "*.json.bak", false, names);
   std::vector<BackupEntry> entries;
@@ -69,12 +89,50 @@ std::vector<BackupEntry> BackupsOldestFirst(const std::string& characterPath) {
   return entries;
 }
 
-// Removes all but the newest kBackupsKept backups that are not the original.
+// Removes all but the newest kBackupsKept complete backups that are not the original. A backup
+// that is not complete neither counts nor is removed: it may hold all that is left of something.
 void Prune(const std::string& characterPath) {
   std::vector<BackupEntry> regular;
   for (BackupEntry& entry : BackupsOldestFirst(characterPath))
-    if (!entry.original) regular.push_back(std::move(entry));
+    if (!entry.original && entry.complete) regular.push_back(std::move(entry));
   for (size_t i = 0; i + kBackupsKept < regular.size(); ++i) platform::RemoveFile(regular[i].path);
+}
+
+// The name `entry` has with the original's mark (`original`) or without.
+std::string Marked(const BackupEntry& entry, bool original) {
+  const std::string_view from = entry.original ? kOriginalEnd : kBackupEnd;
+  return entry.path.substr(0, entry.path.size() - from.size()) +
+         std::string(original ? kOriginalEnd : kBackupEnd);
+}
+
+// The original is the first complete copy of the file as the game wrote it. Backups made before
+// originals were marked hand the mark to their oldest complete one; so does an original that is
+// not complete (an older version stopped while writing it), which keeps its place as a plain
+// backup. True when a complete original is there now.
+bool SettleOriginal(std::vector<BackupEntry>& existing) {
+  bool complete = false;
+  for (BackupEntry& entry : existing) {
+    if (!entry.original) continue;
+    if (entry.complete) {
+      complete = true;
+    } else {
+      const std::string plain = Marked(entry, false);
+      if (platform::RenameFile(entry.path, plain)) {
+        entry.path = plain;
+        entry.original = false;
+      }
+    }
+  }
+  if (complete) return true;
+  for (BackupEntry& entry : existing) {
+    if (entry.original || !entry.complete) continue;
+    const std::string marked = Marked(entry, true);
+    if (!platform::RenameFile(entry.path, marked)) return false;
+    entry.path = marked;
+    entry.original = true;
+    return true;
+  }
+  return false;
 }
 
 bool WriteBackup(const std::string& characterPath, std::string* error) {
@@ -85,18 +143,10 @@ bool WriteBackup(const std::string& characterPath, std::string* error) {
   }
   const std::string folder = BackupFolderOf(characterPath);
   if (!platform::CreateFolders(folder, error)) return false;
-  const std::vector<BackupEntry> existing = BackupsOldestFirst(characterPath);
-  // The first backup ever made is the file as the game wrote it: it is marked and never pruned.
-  // Backups made before originals were marked hand the mark to their oldest.
-  const bool first = existing.empty();
-  if (!first && std::none_of(existing.begin(), existing.end(),
-                             [](const BackupEntry& e) { return e.original; })) {
-    const BackupEntry& oldest = existing.front();
-    const std::string marked = oldest.path.substr(0, oldest.path.size() - kBackupEnd.size()) +
-                               std::string(kOriginalEnd);
-    platform::RenameFile(oldest.path, marked);
-  }
-  const std::string baseName = platform::FileBaseName(characterPath, false);
+  std::vector<BackupEntry> existing = BackupsOldestFirst(characterPath);
+  // Without a complete original, this copy is the first complete one: the game's file.
+  const bool first = !SettleOriginal(existing);
+  const std::string baseName = StemOf(characterPath);
   const std::string stamp = platform::LocalTimeStamp();
   // Counting on from the highest backup of this second: a number freed by pruning would sort the
   // new backup before the older ones, and the next pruning would delete the newest.
@@ -110,7 +160,9 @@ bool WriteBackup(const std::string& characterPath, std::string* error) {
     const std::string backup = folder + baseName + "." + stamp + counter +
                                std::string(first ? kOriginalEnd : kBackupEnd);
     bool exists = false;
-    if (platform::WriteNewFile(backup, *current, &failure, &exists)) {
+    // Written whole under a temporary name first: a backup killed midway is never listed.
+    if (platform::WriteNewFile(backup, *current, &failure, &exists,
+                               platform::FileBaseName(characterPath, true))) {
       Prune(characterPath);
       return true;
     }
@@ -155,3 +207,9 @@ bool BackUpNow(const std::string& characterPath, std::string* error) {
 }
 
 void ResetBackupsOfThisRun() { BackedUpThisRun().clear(); }
+
+int RemoveLeftoverTemporaryFiles(const std::string& characterPath) {
+  const std::string name = platform::FileBaseName(characterPath, true);
+  return platform::RemoveLeftoverTemporaries(platform::ParentFolder(characterPath), name) +
+         platform::RemoveLeftoverTemporaries(BackupFolderOf(characterPath), name);
+}

@@ -5,9 +5,10 @@
 //   <character folder>/editor-backups/<name>.<yyyymmdd-hhmmss>-<nn>.original.json.bak
 //
 // A file is backed up before its first overwrite in a run of the program (each fendra-cli command
-// is a run), and before a backup is restored over it. The newest ten are kept; the first backup
-// ever made of a character, the file as the game wrote it before the editor touched it, is marked
-// "original" and kept for good.
+// is a run), and before a backup is restored over it. The newest ten complete ones are kept; the
+// first complete backup of a character, the file as the game wrote it before the editor touched
+// it, is marked "original" and kept for good. A name too long for the file system is shortened
+// (the character's part, with a hash of the whole, so that it stays apart from the others').
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct BackupEntry {
   std::string time;  // "yyyy-mm-dd hh:mm:ss", local time
   int64_t size = 0;
   bool original = false;
+  // Not empty, and ending where a document ends. A backup is written whole before it gets its
+  // name; one an older version was stopped in the middle of writing may not be.
+  bool complete = true;
 };
 
 // The backup folder of a character file, with a trailing separator.
@@ -44,3 +48,8 @@ bool BackUpNow(const std::string& characterPath, std::string* error = nullptr);
 
 // Forgets which files were backed up in this run (tests use it to act as a new run).
 void ResetBackupsOfThisRun();
+
+// Removes the temporary files a save, restore or backup of the character at `characterPath` left
+// when it was stopped (beside the file and in its backup folder). Only for the holder of the
+// save's lock (save_lock.h): another writer's files are then not in the middle of being written.
+int RemoveLeftoverTemporaryFiles(const std::string& characterPath);

@@ -5,6 +5,7 @@
 
 #include "app/backups.h"
 #include "app/save_check.h"
+#include "app/save_lock.h"
 #include "app/standard_json_check.h"
 #include "app/text_encoding.h"
 #include "json/json_document.h"
@@ -25,8 +26,11 @@ FileFingerprint FingerprintOf(const std::string& path, int64_t size, uint64_t ha
   print.exists = true;
   print.size = size;
   print.hash = hash;
-  if (std::optional<platform::FileStatus> status = platform::StatusOf(path))
+  if (std::optional<platform::FileStatus> status = platform::StatusOf(path)) {
     print.modified = status->modified;
+    print.device = status->device;
+    print.fileId = status->fileId;
+  }
   return print;
 }
 
@@ -69,23 +73,38 @@ void NoteNulByte(Damage& damage, int64_t nulOffset) {
   damage.offset = nulOffset;
 }
 
-// Whether the file at loaded.path still holds what was read from it.
-bool UnchangedOnDisk(const LoadedCharacter& loaded) {
-  const std::optional<platform::FileStatus> status = platform::StatusOf(loaded.path);
-  if (!loaded.fingerprint.exists) return !status.has_value();
-  if (!status || status->size != loaded.fingerprint.size) return false;
-  // The same size and time is not proof (a tool may keep the time): the bytes decide.
-  ByteHasher hasher;
-  if (!platform::ReadFileInBlocks(loaded.path, kReadBlock, [&](std::string_view block) { hasher.Add(block); }))
-    return false;
-  return hasher.Finish() == loaded.fingerprint.hash;
-}
-
 SaveResult Refused(SaveOutcome outcome, const std::string& path, std::string detail = {}) {
   return SaveResult{outcome, path, std::move(detail)};
 }
 
+std::function<void(SaveStep)>& StepHook() {
+  static std::function<void(SaveStep)> hook;
+  return hook;
+}
+
 }  // namespace
+
+void SetSaveStepHook(std::function<void(SaveStep)> hook) { StepHook() = std::move(hook); }
+
+void ReachSaveStep(SaveStep step) {
+  if (StepHook()) StepHook()(step);
+}
+
+bool UnchangedOnDisk(const LoadedCharacter& loaded) {
+  const std::optional<platform::FileStatus> status = platform::StatusOf(loaded.path);
+  const FileFingerprint& read = loaded.fingerprint;
+  if (!read.exists) return !status.has_value();
+  if (!status || status->size != read.size || status->modified != read.modified) return false;
+  // A program that writes a new file and renames it over the save leaves another file here.
+  if ((read.device != 0 || read.fileId != 0) &&
+      (status->device != read.device || status->fileId != read.fileId))
+    return false;
+  // The same file, size and time is not proof (a tool may keep the time): the bytes decide.
+  ByteHasher hasher;
+  if (!platform::ReadFileInBlocks(loaded.path, kReadBlock, [&](std::string_view block) { hasher.Add(block); }))
+    return false;
+  return hasher.Finish() == read.hash;
+}
 
 uint64_t HashBytes(std::string_view bytes) {
   ByteHasher hasher;
@@ -298,7 +317,7 @@ LoadedCharacter LoadCharacterInBlocks(const std::string& path, JsonDocument& doc
   const bool counted = platform::ReadFileInBlocks(path, blockSize, [&](std::string_view block) {
     marks += JsonDocument::CountNodeMarks(block);
     size += block.size();
-  });
+  }, &loaded.readError);
   if (!counted) return Unread(std::move(loaded), document);
   const size_t reserve = size >= 4096 ? std::min(1 + marks, size / 8) : 0;
 
@@ -334,29 +353,52 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
                          SaveConsent consent) {
   const std::string& path = loaded.path;
   if (document.NodeCount() == 0) return Refused(SaveOutcome::kEmptyDocument, path);
+  std::string reason;
+  SaveLock lock;
+  switch (lock.Take(path, &reason)) {
+    case SaveLock::State::kHeld: break;
+    case SaveLock::State::kBusy: return Refused(SaveOutcome::kLocked, path);
+    case SaveLock::State::kFailed: return Refused(SaveOutcome::kWriteFailed, path, reason);
+  }
+  RemoveLeftoverTemporaryFiles(path);
   const std::optional<platform::FileStatus> status = platform::StatusOf(path);
   if (status && !status->regular)
     return Refused(SaveOutcome::kWriteFailed, path, path + ": not a regular file");
   if (status && status->readOnly) return Refused(SaveOutcome::kReadOnly, path);
+  // Replacing through a writable folder would take over a file this user may not write.
+  if (status && !platform::MayWriteFile(path, &reason))
+    return Refused(SaveOutcome::kNotWritable, path, reason);
   if (loaded.damage.damaged() && !consent.overDamaged)
     return Refused(SaveOutcome::kDamaged, path,
                    loaded.damage.kind == Damage::Kind::kNotStandard ? "not standard JSON" : "");
   if (!consent.overChanged && !UnchangedOnDisk(loaded))
     return Refused(SaveOutcome::kChangedOnDisk, path);
+  ReachSaveStep(SaveStep::kChecked);
   // Measured before it is built: 200,000 nested brackets would make tens of gigabytes of text.
   if (!document.JsonTextFits({}, {}, true, true, static_cast<uint64_t>(kLargestCharacterFile)))
     return Refused(SaveOutcome::kTooLarge, path);
   // The pretty text converted to UTF-8 as it is written: the GBK text is never held whole.
   std::string bytes;
   document.ToJsonUtf8({}, {}, bytes, true);
-  std::string reason;
   if (!CheckSaveText(bytes, &reason)) return Refused(SaveOutcome::kWouldNotLoad, path, reason);
   if (!BackUpOnce(path, &reason)) return Refused(SaveOutcome::kBackupFailed, path, reason);
-  bool diskFull = false;
-  if (!platform::ReplaceFileAtomically(path, bytes, &reason, &diskFull))
-    return Refused(diskFull ? SaveOutcome::kDiskFull : SaveOutcome::kWriteFailed, path, reason);
+  ReachSaveStep(SaveStep::kBackedUp);
+  platform::ReplaceOptions options;
+  // What was checked above may have changed while the text was built and written: a game that
+  // saved meanwhile would lose its save to this one.
+  options.lastCheck = [&](std::string*) {
+    ReachSaveStep(SaveStep::kWritten);
+    return consent.overChanged || UnchangedOnDisk(loaded);
+  };
+  switch (platform::ReplaceFile(path, bytes, options, &reason)) {
+    case platform::ReplaceOutcome::kReplaced: break;
+    case platform::ReplaceOutcome::kStopped: return Refused(SaveOutcome::kChangedOnDisk, path);
+    case platform::ReplaceOutcome::kDiskFull: return Refused(SaveOutcome::kDiskFull, path, reason);
+    case platform::ReplaceOutcome::kFailed: return Refused(SaveOutcome::kWriteFailed, path, reason);
+  }
   loaded.readable = true;
   loaded.tooLarge = false;
+  loaded.readError.clear();
   loaded.fingerprint = FingerprintOf(path, bytes);
   loaded.damage = Damage{};
   return SaveResult{SaveOutcome::kSaved, path, {}};
@@ -386,6 +428,11 @@ std::string SaveResult::Describe() const {
       return path + ": the character holds no data; nothing was written";
     case SaveOutcome::kReadOnly:
       return path + ": the file is read-only; nothing was written";
+    case SaveOutcome::kLocked:
+      return path + ": another editor is saving this character; nothing was written (try again "
+                    "when it is done)";
+    case SaveOutcome::kNotWritable:
+      return path + ": you may not write this file" + because + "; nothing was written";
     case SaveOutcome::kDamaged:
       if (!detail.empty())
         return path + ": the save is " + detail + "; saving would write values that were not "

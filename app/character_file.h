@@ -6,6 +6,7 @@
 // left open, a NUL byte) and a save that changed on disk since it was read are written over only
 // with the player's consent; a read-only save is never written.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ struct FileFingerprint {
   int64_t size = 0;
   int64_t modified = 0;  // nanoseconds since 1970
   uint64_t hash = 0;     // of the bytes
+  uint64_t device = 0;   // which file it was (platform::FileStatus); 0 and 0 when not known
+  uint64_t fileId = 0;
 
   bool operator==(const FileFingerprint&) const = default;
 };
@@ -76,6 +79,7 @@ struct LoadedCharacter {
   bool readable = false;      // false: missing, not a file, unreadable, or too large
   bool tooLarge = false;      // unread because it is larger than kLargestCharacterFile
   FileFingerprint fingerprint;  // of the bytes read (exists false when none were)
+  std::string readError;  // readable false: the system's reason (English), when there was one
   Damage damage;
 };
 
@@ -120,6 +124,8 @@ enum class SaveOutcome {
   kReadOnly,        // the file is read-only
   kDamaged,         // the file read was damaged, and no consent was given
   kChangedOnDisk,   // the file changed since it was read, and no consent was given
+  kLocked,          // another editor process is writing the file
+  kNotWritable,     // the running user may not write the file itself
   kTooLarge,        // the text would pass kLargestCharacterFile
   kWouldNotLoad,    // the text would not load again to the same bytes
   kBackupFailed,
@@ -144,11 +150,16 @@ struct SaveConsent {
 };
 
 // Writes the document over loaded.path the way a character is saved: the pretty JSON text, as
-// UTF-8 without a byte-order mark, replacing the file crash-safely after a backup (backups.h).
-// Nothing is written, and the outcome says why, when the document is empty, the file is
-// read-only, the file read was damaged or has changed on disk since (unless `consent` says so),
-// the text would be too large, would not load again to the same bytes, or cannot be written.
-// On success `loaded` describes the file now on disk (not damaged).
+// UTF-8 without a byte-order mark, replacing the file crash-safely after a backup (backups.h),
+// keeping its owner, group and mode (platform::ReplaceFile; a file with several hard links is
+// written in place). The save's lock (save_lock.h) is held throughout, and temporary files a
+// killed save of this character left behind are removed. Nothing is written, and the outcome
+// says why, when the document is empty, another editor holds the lock, the file is read-only or
+// this user may not write it, the file read was damaged or has changed on disk since (unless
+// `consent` says so), the text would be too large, would not load again to the same bytes, or
+// cannot be written. The change check is made twice: before the text is built, and again as the
+// very last step, once the new bytes are complete and flushed (the file's identity, size, time,
+// and its hash when those agree). On success `loaded` describes the file now on disk.
 SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
                          SaveConsent consent = {});
 
@@ -156,3 +167,20 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
 // check for changes on disk). Returns false with the English reason in *error.
 bool SaveCharacterFile(const std::string& path, const JsonDocument& document,
                        std::string* error = nullptr);
+
+// The steps of a save (and of restoring a backup), in order. Tests stop a save between two of them
+// to do what a second writer would do there.
+enum class SaveStep {
+  kChecked,   // locked, and the file checked against what was read
+  kBackedUp,  // the backup is complete
+  kWritten,   // the new bytes are complete and flushed, just before the last check
+};
+// Calls `hook` at each step of every save from now on (an empty hook: none). For tests.
+void SetSaveStepHook(std::function<void(SaveStep)> hook);
+// Calls the hook, if one is set, for `step`.
+void ReachSaveStep(SaveStep step);
+
+// Whether the file at loaded.path still is the file read into `loaded`, with the same bytes: the
+// same identity (when known), size and time, and then the same hash. The hash is only taken when
+// the rest agrees.
+bool UnchangedOnDisk(const LoadedCharacter& loaded);

@@ -74,6 +74,8 @@ bool EditorApplication::SaveAsking() {
       case SaveOutcome::kNoCharacter: text = ::Text::kNoCharacterSelected; break;
       case SaveOutcome::kEmptyDocument: text = ::Text::kEmptyDocument; break;
       case SaveOutcome::kReadOnly: text = ::Text::kReadOnly; break;
+      case SaveOutcome::kLocked: text = ::Text::kLocked; break;
+      case SaveOutcome::kNotWritable: text = ::Text::kNotWritable; break;
       case SaveOutcome::kTooLarge: text = ::Text::kTooLarge; break;
       case SaveOutcome::kWouldNotLoad: text = ::Text::kWouldNotLoad; break;
       case SaveOutcome::kBackupFailed: text = ::Text::kBackupFailed; break;
@@ -115,26 +117,51 @@ void EditorApplication::OnRestoreClicked() {
   table.title = Text(::Text::kTitleBackups);
   table.text = Format(::Text::kBackupsText, {CharacterName()});
   table.columns = {Text(::Text::kColumnTime), Text(::Text::kColumnSize), Text(::Text::kLevel),
-                   Text(::Text::kGold), Text(::Text::kColumnOriginal)};
+                   Text(::Text::kGold), Text(::Text::kColumnOriginal),
+                   Text(::Text::kColumnCondition)};
   for (const BackupRow& row : rows)
     table.rows.push_back({row.entry.time, std::to_string(row.entry.size), row.level, row.gold,
-                          row.entry.original ? Text(::Text::kOriginalMark) : std::string()});
+                          row.entry.original ? Text(::Text::kOriginalMark) : std::string(),
+                          row.damaged ? Text(::Text::kDamagedMark) : std::string()});
   table.buttons = {Text(::Text::kRestore), Text(::Text::kCancel)};
   table.defaultButton = 0;
   table.cancelButton = 1;
   const ui::TableChoice choice = dialogs_.ChooseFromTable(table);
   if (choice.button != 0 || choice.row < 0 || static_cast<size_t>(choice.row) >= rows.size()) return;
-  const BackupEntry& entry = rows[static_cast<size_t>(choice.row)].entry;
+  const BackupRow& row = rows[static_cast<size_t>(choice.row)];
+  const BackupEntry& entry = row.entry;
+  if (!entry.complete) {
+    ShowMessage(ui::MessageKind::kError, ::Text::kTitleBackups,
+                Format(::Text::kBackupIncomplete, {CharacterName(), entry.time}));
+    return;
+  }
   // The restored file replaces what is open: unsaved edits are asked about first.
   if (IsModified() && !ResolveUnsavedEdits()) return;
   if (Ask(ui::MessageKind::kWarning, ::Text::kTitleBackups,
-          Format(::Text::kRestoreQuestion, {CharacterName(), entry.time}),
+          Format(row.damaged ? ::Text::kRestoreDamaged : ::Text::kRestoreQuestion,
+                 {CharacterName(), entry.time}),
           {::Text::kRestore, ::Text::kCancel}) != 0)
     return;
-  std::string error;
-  if (!RestoreBackup(path, entry, &error)) {
+  bool overChanged = false;
+  for (;;) {
+    const RestoreResult result = RestoreBackup(path, entry, row.damaged, overChanged);
+    if (result.restored()) break;
+    if (result.outcome == RestoreOutcome::kChangedOnDisk && !overChanged) {
+      if (Ask(ui::MessageKind::kWarning, ::Text::kTitleChangedOnDisk,
+              Format(::Text::kChangedOnDisk, {Shown(path)}),
+              {::Text::kSaveAnyway, ::Text::kCancel}) != 0)
+        return;
+      overChanged = true;
+      continue;
+    }
+    ::Text text = ::Text::kWriteFailed;
+    if (result.outcome == RestoreOutcome::kLocked) text = ::Text::kLocked;
+    else if (result.outcome == RestoreOutcome::kReadOnly) text = ::Text::kReadOnly;
+    else if (result.outcome == RestoreOutcome::kIncomplete) text = ::Text::kBackupIncomplete;
     ShowMessage(ui::MessageKind::kError, ::Text::kTitleBackups,
-                Format(::Text::kWriteFailed, {Shown(path), Shown(error)}));
+                text == ::Text::kBackupIncomplete
+                    ? Format(text, {CharacterName(), entry.time})
+                    : Format(text, {Shown(path), Shown(result.detail)}));
     return;
   }
   // The restored file is what is open now; the edits before it are gone with their history.

@@ -115,6 +115,13 @@ constexpr Translations kTexts[] = {
      "nothing was written (--force overwrites it)"},
     {Text::kReadOnly, "{0}\n这个存档是只读文件，未保存。", "{0}\n這個存檔是唯讀檔案，未儲存。",
      "{0}: the file is read-only; nothing was written"},
+    {Text::kLocked, "{0}\n另一个编辑器正在保存这个存档，未保存。请稍后再试。",
+     "{0}\n另一個編輯器正在儲存這個存檔，未儲存。請稍後再試。",
+     "{0}: another editor is saving this character; nothing was written (try again when it is "
+     "done)"},
+    {Text::kNotWritable, "{0}\n你没有写入这个文件的权限（{1}），未保存。",
+     "{0}\n你沒有寫入這個檔案的權限（{1}），未儲存。",
+     "{0}: you may not write this file ({1}); nothing was written"},
     {Text::kBackupFailed, "{0}\n无法备份原文件（{1}），未保存。原文件保持不变。",
      "{0}\n無法備份原檔案（{1}），未儲存。原檔案保持不變。",
      "{0}: cannot back up the file ({1}); nothing was written"},
@@ -161,6 +168,12 @@ constexpr Translations kTexts[] = {
     {Text::kRestoreQuestion, "用 {1} 的备份替换“{0}”吗？\n当前文件会先备份。",
      "用 {1} 的備份取代「{0}」嗎？\n目前的檔案會先備份。",
      "Replace {0} with the backup of {1}? The current file is backed up first."},
+    {Text::kRestoreDamaged, "{1} 的备份已损坏，无法完整读取。仍然用它替换“{0}”吗？",
+     "{1} 的備份已損壞，無法完整讀取。仍然用它取代「{0}」嗎？",
+     "The backup of {1} is damaged and does not load whole. Replace {0} with it anyway?"},
+    {Text::kBackupIncomplete, "{1} 的备份不完整，不能用来恢复“{0}”。",
+     "{1} 的備份不完整，不能用來恢復「{0}」。",
+     "The backup of {1} is not complete; it cannot replace {0}"},
     {Text::kNoChanges, "没有未保存的修改。", "沒有未儲存的修改。", "There are no unsaved changes."},
     {Text::kReviewText, "“{0}”未保存的修改：", "「{0}」未儲存的修改：", "Unsaved changes of {0}:"},
     {Text::kReviewBeforeSaving, "将保存“{0}”的以下修改：", "將儲存「{0}」的以下修改：",
@@ -183,6 +196,8 @@ constexpr Translations kTexts[] = {
     {Text::kColumnBefore, "修改前", "修改前", "Before"},
     {Text::kColumnAfter, "修改后", "修改後", "After"},
     {Text::kOriginalMark, "原始存档", "原始存檔", "original"},
+    {Text::kColumnCondition, "状态", "狀態", "Condition"},
+    {Text::kDamagedMark, "已损坏", "已損壞", "damaged"},
 };
 
 static_assert(std::size(kTexts) == static_cast<size_t>(Text::kCount), "a text without translations");

@@ -91,6 +91,8 @@ enum class Text {
   kRewrittenSave,            // {0} path, {1} the damage
   kChangedOnDisk,            // {0} path
   kReadOnly,                 // {0} path
+  kLocked,                   // {0} path
+  kNotWritable,              // {0} path, {1} reason
   kBackupFailed,             // {0} path, {1} reason
   kDiskFull,                 // {0} path
   kTooLarge,                 // {0} path
@@ -109,6 +111,8 @@ enum class Text {
   kNoBackups,                // {0} character name
   kBackupsText,              // {0} character name
   kRestoreQuestion,          // {0} character name, {1} backup time
+  kRestoreDamaged,           // {0} character name, {1} backup time
+  kBackupIncomplete,         // {0} character name, {1} backup time
   kNoChanges,
   kReviewText,               // {0} character name
   kReviewBeforeSaving,       // {0} character name
@@ -127,6 +131,8 @@ enum class Text {
   kColumnBefore,
   kColumnAfter,
   kOriginalMark,
+  kColumnCondition,
+  kDamagedMark,
   kCount  // not a text: the number of texts
 };
 

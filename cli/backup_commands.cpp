@@ -27,7 +27,7 @@ class BackupsCommand : public CharacterCommand {
     for (const BackupRow& row : DescribeBackups(session.app().saveEditor().loaded.path))
       out += row.entry.id + '\t' + row.entry.time + '\t' + std::to_string(row.entry.size) + '\t' +
              session.ToTerminal(row.level) + '\t' + session.ToTerminal(row.gold) + '\t' +
-             (row.entry.original ? "1" : "0") + '\n';
+             (row.entry.original ? "1" : "0") + '\t' + (row.damaged ? "1" : "0") + '\n';
     WriteOut(out);
     return kExitOk;
   }
@@ -43,7 +43,7 @@ class RestoreCommand : public CharacterCommand {
     AddName(command);
     command->add_option("BACKUP", backup_, "the backup's id as `backups` prints it, or its file name")
         ->required();
-    AddForce(command, "accepted for symmetry with the other writing commands");
+    AddForce(command, "restore a damaged backup, or over a file that changed while it was restored");
     return command;
   }
   int Execute() override {
@@ -53,9 +53,18 @@ class RestoreCommand : public CharacterCommand {
     const std::vector<BackupEntry> backups = ListBackups(path);
     const BackupEntry* entry = FindBackup(backups, backup_);
     if (!entry) return Fail(kExitFailed, "no backup '" + backup_ + "' of " + name_);
-    std::string error;
-    if (!RestoreBackup(path, *entry, &error)) return Fail(kExitUsage, error);
-    return kExitOk;
+    const RestoreResult result = RestoreBackup(path, *entry, force_, force_);
+    switch (result.outcome) {
+      case RestoreOutcome::kRestored: return kExitOk;
+      case RestoreOutcome::kIncomplete:
+      case RestoreOutcome::kDamaged:
+      case RestoreOutcome::kLocked:
+      case RestoreOutcome::kChangedOnDisk: return Fail(kExitFailed, result.detail);
+      case RestoreOutcome::kReadOnly:
+      case RestoreOutcome::kNotWritable:
+      case RestoreOutcome::kFailed: break;
+    }
+    return Fail(kExitUsage, result.detail);
   }
 
  private:

@@ -36,6 +36,7 @@ CLI::App* CharacterCommand::AddCommand(CLI::App& app, const std::string& name,
 
 void CharacterCommand::AddForce(CLI::App* command, const std::string& description) {
   command->add_flag("--force", force_, description);
+  writes_ = true;
 }
 
 void CharacterCommand::AddName(CLI::App* command) {
@@ -48,7 +49,7 @@ void CharacterCommand::AddItem(CLI::App* command) {
       ->check(CLI::NonNegativeNumber);
 }
 
-SessionOptions CharacterCommand::Options() const { return {globals_, raw_, force_}; }
+SessionOptions CharacterCommand::Options() const { return {globals_, raw_, force_, writes_}; }
 
 namespace {
 

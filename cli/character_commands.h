@@ -15,6 +15,8 @@ class CharacterCommand : public Command {
 
  protected:
   CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& description);
+  // --force; the commands that take it write the character, so they also hold its lock from
+  // reading it to writing it.
   void AddForce(CLI::App* command, const std::string& description);
   // NAME: the character, as `list` prints it; ITEM: an index in InventoryEquipped.
   void AddName(CLI::App* command);
@@ -24,6 +26,7 @@ class CharacterCommand : public Command {
   const GlobalOptions& globals_;  // filled in by the parse, read when the command runs
   bool raw_ = false;
   bool force_ = false;
+  bool writes_ = false;
   std::string name_;
   int32_t item_ = 0;
 };

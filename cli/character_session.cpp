@@ -23,6 +23,7 @@ AppPaths CharacterSession::PathsOf(const SessionOptions& options) {
 
 CharacterSession::CharacterSession(const SessionOptions& options)
     : raw_(options.raw),
+      writes_(options.writes),
       app_(PathsOf(options), toolkit_.dialogs(), toolkit_.settings()),
       window_(app_, toolkit_) {
   ui::Window& w = window_.window();
@@ -70,8 +71,23 @@ int CharacterSession::SelectCharacter(const std::string& name) {
     // with the reason.
     std::string error;
     if (!CharacterFileFits(listed[i], &error)) return Fail(kExitUsage, error);
+    if (writes_) {
+      switch (lock_.Take(listed[i], &error)) {
+        case SaveLock::State::kHeld: break;
+        case SaveLock::State::kBusy:
+          return Fail(kExitFailed, listed[i] + ": another editor is saving this character; nothing "
+                                               "was written (try again when it is done)");
+        case SaveLock::State::kFailed: return Fail(kExitUsage, error);
+      }
+    }
     characters_->Select(static_cast<int>(i));
     const LoadedCharacter& loaded = app_.saveEditor().loaded;
+    // A file this user may not read is no empty character.
+    if (!loaded.readable && !loaded.tooLarge) {
+      std::string why = loaded.readError.empty() ? "it is unreadable" : loaded.readError;
+      if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
+      return Fail(kExitUsage, loaded.path + ": cannot read (" + why + ")");
+    }
     if (loaded.damage.damaged())
       Warn(loaded.path + " is damaged (" + DescribeDamage(loaded.damage) +
            "); shown is what could be read");
@@ -99,7 +115,7 @@ int CharacterSession::Save() {
   if (app_.OnSaveClicked(&error)) return kExitOk;
   const SaveOutcome outcome = app_.LastSave().outcome;
   const bool refused = outcome == SaveOutcome::kDamaged || outcome == SaveOutcome::kChangedOnDisk ||
-                       outcome == SaveOutcome::kWouldNotLoad;
+                       outcome == SaveOutcome::kWouldNotLoad || outcome == SaveOutcome::kLocked;
   std::string reason = error;
   if (outcome == SaveOutcome::kDamaged)
     reason += ": " + DescribeDamage(app_.saveEditor().loaded.damage);

@@ -8,6 +8,7 @@
 
 #include "app/editor_application.h"
 #include "app/main_window.h"
+#include "app/save_lock.h"
 #include "cli/command.h"
 #include "platform/memory_ui.h"
 
@@ -17,6 +18,7 @@ struct SessionOptions {
   GlobalOptions globals;
   bool raw = false;
   bool force = false;  // yes to "save over a damaged save / one changed on disk?"
+  bool writes = false;  // the command writes the character: it is locked before it is read
 };
 
 class CharacterSession {
@@ -34,7 +36,8 @@ class CharacterSession {
   // Selects the character NAME in the list (loading it); a damaged save is warned about on
   // standard error. Outside input must not choose another path: a NAME with a separator, "." or
   // "..", or one that is not a listed file of the character folder, is refused (exit status 2,
-  // printed); 0 when it is open.
+  // printed), and so is a file that cannot be read; 0 when it is open. A command that writes takes
+  // the save's lock first and keeps it to the end (another editor holding it: exit status 1).
   int SelectCharacter(const std::string& name);
   // Selects the slot of equipped item ITEM; an item that data_.ini names no slot for gets an
   // entry of its own, as if the list had one.
@@ -53,6 +56,8 @@ class CharacterSession {
   static AppPaths PathsOf(const SessionOptions& options);
 
   bool raw_;
+  bool writes_;
+  SaveLock lock_;
   ui::MemoryToolkit toolkit_;
   EditorApplication app_;
   MainWindow window_;

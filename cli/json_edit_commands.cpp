@@ -6,6 +6,7 @@
 
 #include "app/cell_text.h"
 #include "app/character_file.h"
+#include "app/save_lock.h"
 #include "cli/json_output.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
@@ -48,6 +49,18 @@ class JsonEditCommand : public JsonTargetCommand {
  public:
   int Execute() override {
     if (write_ && file_ == "-") return Fail(kExitUsage, "--write needs a file, not -");
+    // A writer holds the file's lock from reading it to writing it, as the character commands do.
+    SaveLock lock;
+    if (write_) {
+      std::string error;
+      switch (lock.Take(file_, &error)) {
+        case SaveLock::State::kHeld: break;
+        case SaveLock::State::kBusy:
+          return Fail(kExitFailed, file_ + ": another editor is saving this file; nothing was "
+                                           "written (try again when it is done)");
+        case SaveLock::State::kFailed: return Fail(kExitUsage, error);
+      }
+    }
     JsonDocument document;
     LoadedCharacter loaded;
     if (const int failed = Load(document, &loaded)) return failed;
@@ -65,7 +78,8 @@ class JsonEditCommand : public JsonTargetCommand {
       if (!saved.saved()) {
         const bool refused = saved.outcome == SaveOutcome::kDamaged ||
                              saved.outcome == SaveOutcome::kChangedOnDisk ||
-                             saved.outcome == SaveOutcome::kWouldNotLoad;
+                             saved.outcome == SaveOutcome::kWouldNotLoad ||
+                             saved.outcome == SaveOutcome::kLocked;
         return Fail(refused ? kExitFailed : kExitUsage, saved.Describe());
       }
     }

@@ -1,13 +1,16 @@
 #include "platform/files.h"
+#include "platform/file_names.h"
 #include "platform/memory_hints.h"
 #include "platform/strings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <cerrno>
 #include <csignal>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -79,6 +83,47 @@ mode_t CurrentUmaskedMode() {
   return 0666 & ~mask;
 }
 
+// Makes the names in `folder` durable (a rename or link in it).
+void SyncFolder(const std::string& folder) {
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
+// Writes `bytes` over the file `target` where it is: room for them is taken first, so a full disk
+// stops the write before a byte is changed; then the bytes, the length, and a flush.
+bool WriteInPlace(const std::string& target, std::string_view bytes, int* failure) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *failure = errno;
+    return false;
+  }
+  bool ok = true;
+  if (!bytes.empty()) {
+    const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+      *failure = reserved;
+      ok = false;
+    }
+  }
+  ok = ok && WriteAll(fd, bytes, failure);
+  if (ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    *failure = errno;
+    ok = false;
+  }
+  if (ok && ::fsync(fd) != 0) {
+    *failure = errno;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    *failure = errno;
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 std::optional<FileStatus> StatusOf(const std::string& path) {
@@ -89,26 +134,51 @@ std::optional<FileStatus> StatusOf(const std::string& path) {
   status.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   status.regular = S_ISREG(st.st_mode);
   status.readOnly = (st.st_mode & 0222) == 0;
+  status.device = static_cast<uint64_t>(st.st_dev);
+  status.fileId = static_cast<uint64_t>(st.st_ino);
+  status.links = static_cast<uint32_t>(st.st_nlink);
   return status;
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error,
-                  bool* exists) {
+                  bool* exists, std::string_view temporaryFor) {
   if (exists) *exists = false;
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (exists) *exists = true;
+    platform::SetError(error, path + ": " + ErrnoText(EEXIST));
+    return false;
+  }
   IgnoreFileSizeSignal guard;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::string temp = folder + "/" + TemporaryPrefix(temporaryFor.empty() ? name : temporaryFor) +
+                     "XXXXXX.tmp";
+  int fd = ::mkstemps(temp.data(), 4);
   if (fd < 0) {
-    if (exists) *exists = errno == EEXIST;
     platform::SetError(error, path + ": " + ErrnoText(errno));
     return false;
   }
   int failure = 0;
-  const bool ok = WriteFlushClose(fd, bytes, std::nullopt, &failure);
-  if (!ok) {
-    ::unlink(path.c_str());
-    platform::SetError(error, path + ": " + ErrnoText(failure));
+  bool ok = WriteFlushClose(fd, bytes, CurrentUmaskedMode(), &failure);
+  // The name is given only to complete bytes; link (unlike rename) never replaces a file.
+  if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
+    failure = errno;
+    if (failure == EEXIST) {
+      if (exists) *exists = true;
+    } else if (::lstat(path.c_str(), &st) != 0 && ::rename(temp.c_str(), path.c_str()) == 0) {
+      failure = 0;  // a file system without hard links
+    }
+    ok = failure == 0;
   }
-  return ok;
+  ::unlink(temp.c_str());
+  if (!ok) {
+    platform::SetError(error, path + ": " + ErrnoText(failure));
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
 }
 
 bool CreateFolders(const std::string& folder, std::string* error) {
@@ -208,13 +278,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool ReadFileInBlocks(const std::string& path, size_t blockSize,
-                      const std::function<void(std::string_view)>& take) {
+                      const std::function<void(std::string_view)>& take, std::string* error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    platform::SetError(error, ErrnoText(errno));
+    return false;
+  }
   // Closed however the reading ends, a failing allocation in `take` included.
   const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    platform::SetError(error, "not a regular file");
+    return false;
+  }
   // Not cleared first: each read fills what is handed over.
   const std::unique_ptr<char[]> block(new char[blockSize]);
   for (;;) {
@@ -222,7 +298,10 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
     while (have < blockSize) {
       const ssize_t n = ::read(fd, block.get() + have, blockSize - have);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
+      if (n < 0) {
+        platform::SetError(error, ErrnoText(errno));
+        return false;
+      }
       if (n == 0) break;
       have += static_cast<size_t>(n);
     }
@@ -233,7 +312,14 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                            bool* diskFull) {
-  if (diskFull) *diskFull = false;
+  const ReplaceOutcome outcome = ReplaceFile(path, bytes, {}, error);
+  if (diskFull) *diskFull = outcome == ReplaceOutcome::kDiskFull;
+  return outcome == ReplaceOutcome::kReplaced;
+}
+
+ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
+                           const ReplaceOptions& options, std::string* error, bool* inPlace) {
+  if (inPlace) *inPlace = false;
   // A link is followed, so the file it points to is replaced and the link stays a link.
   std::string target = path;
   struct stat st;
@@ -242,50 +328,156 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) {
       platform::SetError(error, path + ": " + ErrnoText(errno));
-      return false;
+      return ReplaceOutcome::kFailed;
     }
     target = resolved;
     exists = ::stat(target.c_str(), &st) == 0;
   }
   if (exists && !S_ISREG(st.st_mode)) {
     platform::SetError(error, path + ": not a regular file");
-    return false;
+    return ReplaceOutcome::kFailed;
   }
+  const auto failed = [&](int failure) {
+    platform::SetError(error, path + ": " + ErrnoText(failure));
+    return failure == ENOSPC || failure == EDQUOT ? ReplaceOutcome::kDiskFull : ReplaceOutcome::kFailed;
+  };
+  const auto lastCheck = [&] {
+    std::string why;
+    if (!options.lastCheck || options.lastCheck(&why)) return true;
+    platform::SetError(error, why);
+    return false;
+  };
+  IgnoreFileSizeSignal guard;
+  const auto writeInPlace = [&] {
+    if (inPlace) *inPlace = true;
+    if (!lastCheck()) return ReplaceOutcome::kStopped;
+    int failure = 0;
+    return WriteInPlace(target, bytes, &failure) ? ReplaceOutcome::kReplaced : failed(failure);
+  };
+  // Another name of the same file would keep the old bytes after a rename.
+  if (exists && st.st_nlink > 1) return writeInPlace();
 
   size_t slash = target.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   // ".<name>.XXXXXX.tmp": hidden, and never "*.json" or "*.ini", so no listing picks it up.
-  std::string temp = folder + "/." + base + ".XXXXXX.tmp";
+  std::string temp = folder + "/" + TemporaryPrefix(base) + "XXXXXX.tmp";
 
-  IgnoreFileSizeSignal guard;
   int fd = ::mkstemps(temp.data(), 4);
   if (fd < 0) {
     platform::SetError(error, folder + ": cannot create a temporary file: " + ErrnoText(errno));
-    return false;
+    return ReplaceOutcome::kFailed;
+  }
+  // The new file is the old one's: its owner and group (which only the owner's own groups, or the
+  // superuser, can give), then its mode (mkstemps made it 0600; a new file gets the usual mode).
+  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+      ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return writeInPlace();
   }
   int failure = 0;
-  // mkstemps creates the file 0600; the replacement keeps the old file's mode, and a new file
-  // gets the usual mode a program creates files with.
   const mode_t mode = exists ? st.st_mode & 07777 : CurrentUmaskedMode();
   bool ok = WriteFlushClose(fd, bytes, mode, &failure);
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    failure = errno;
-    ok = false;
-  }
   if (!ok) {
     ::unlink(temp.c_str());
-    if (diskFull) *diskFull = failure == ENOSPC || failure == EDQUOT;
-    platform::SetError(error, path + ": " + ErrnoText(failure));
-    return false;
+    return failed(failure);
   }
-  // Make the rename itself durable.
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+  if (!lastCheck()) {
+    ::unlink(temp.c_str());
+    return ReplaceOutcome::kStopped;
   }
-  return true;
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    failure = errno;
+    ::unlink(temp.c_str());
+    return failed(failure);
+  }
+  SyncFolder(folder);  // the rename itself made durable
+  return ReplaceOutcome::kReplaced;
+}
+
+bool MayWriteFile(const std::string& path, std::string* error) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  platform::SetError(error, ErrnoText(errno));
+  return false;
+}
+
+std::optional<std::string> ReadFileEnd(const std::string& path, size_t count) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::optional<std::string> end;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const size_t size = static_cast<size_t>(st.st_size);
+    const size_t take = std::min(size, count);
+    std::string bytes(take, '\0');
+    const ssize_t n = ::pread(fd, bytes.data(), take, static_cast<off_t>(size - take));
+    if (n >= 0) {
+      bytes.resize(static_cast<size_t>(n));
+      end = std::move(bytes);
+    }
+  }
+  ::close(fd);
+  return end;
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder, std::string_view fileName) {
+  const std::string prefix = TemporaryPrefix(fileName);
+  int removed = 0;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return 0;
+  const std::string slash = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsTemporaryName(entry->d_name, prefix)) leftovers.push_back(slash + entry->d_name);
+  ::closedir(dir);
+  for (const std::string& leftover : leftovers) {
+    struct stat st;
+    if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(leftover.c_str()) == 0)
+      ++removed;
+  }
+  return removed;
+}
+
+LockOutcome FileLock::Take(const std::string& lockPath, int waitMilliseconds, std::string* error) {
+  Release();
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+      platform::SetError(error, lockPath + ": cannot make the lock file: " + ErrnoText(errno));
+      return LockOutcome::kFailed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // The holder before may have removed the file between its opening here and its locking.
+      struct stat held, named;
+      if (::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
+          held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        handle_ = fd;
+        path_ = lockPath;
+        return LockOutcome::kTaken;
+      }
+      ::close(fd);
+      continue;
+    }
+    const int failure = errno;
+    ::close(fd);
+    if (failure != EWOULDBLOCK && failure != EINTR) {
+      platform::SetError(error, lockPath + ": cannot lock: " + ErrnoText(failure));
+      return LockOutcome::kFailed;
+    }
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(waitMilliseconds))
+      return LockOutcome::kBusy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void FileLock::Release() {
+  if (handle_ == kNone) return;
+  // Removed while still held, so nobody locks it after it is gone from the folder.
+  ::unlink(path_.c_str());
+  ::close(static_cast<int>(handle_));  // closing the descriptor ends its flock
+  handle_ = kNone;
 }
 
 }  // namespace platform

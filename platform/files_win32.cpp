@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <thread>
+#include <chrono>
 
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/pump.h"
@@ -95,6 +98,52 @@ bool WriteFlushClose(Handle& file, std::string_view bytes, DWORD* failure) {
   return ok;
 }
 
+// Creates a new temporary file for `fileName` in `folder`: TemporaryPrefix, ten hex digits, ".tmp".
+bool CreateTemporary(const std::string& folder, const std::string& fileName, std::wstring& temp,
+                     Handle& file, DWORD* failure) {
+  const std::string prefix = WithTrailingSeparator(folder.empty() ? "." : folder) + TemporaryPrefix(fileName);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char unique[32];
+    std::snprintf(unique, sizeof unique, "%08lx%02x",
+                  static_cast<unsigned long>(GetTickCount() ^ GetCurrentProcessId() << 16), attempt);
+    temp = Wide(prefix + unique + ".tmp");
+    file.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) return true;
+    *failure = GetLastError();
+    if (*failure != ERROR_FILE_EXISTS && *failure != ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
+}
+
+// Writes `bytes` over the file where it is: room first (a full disk stops before a byte changes),
+// then the bytes, the length, and a flush.
+bool WriteInPlace(const std::wstring& target, std::string_view bytes, DWORD* failure) {
+  Handle file(CreateFileW(target.c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    *failure = GetLastError();
+    return false;
+  }
+  LARGE_INTEGER size, start;
+  size.QuadPart = static_cast<LONGLONG>(bytes.size());
+  start.QuadPart = 0;
+  LARGE_INTEGER old;
+  const bool grows = GetFileSizeEx(file.get(), &old) && old.QuadPart < size.QuadPart;
+  if ((grows && (!SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))) ||
+      !SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
+    *failure = GetLastError();
+    return false;
+  }
+  if (!WriteAll(file.get(), bytes, failure)) return false;
+  if (!SetEndOfFile(file.get())) {
+    *failure = GetLastError();
+    return false;
+  }
+  return WriteFlushClose(file, {}, failure);
+}
+
 // The names in `folder` matching `pattern` with the system's own wildcard rules, "." and ".."
 // left out; each with its attributes.
 template <typename Visit>
@@ -128,6 +177,16 @@ std::optional<FileStatus> StatusOf(const std::string& path) {
   status.modified = UnixNanoseconds(data.ftLastWriteTime);
   status.regular = !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
   status.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  // Which file it is, and its names: asked of a handle that reads nothing and shares everything.
+  Handle file(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (file.valid() && GetFileInformationByHandle(file.get(), &info)) {
+    status.device = info.dwVolumeSerialNumber;
+    status.fileId = static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    status.links = info.nNumberOfLinks;
+  }
   return status;
 }
 
@@ -154,12 +213,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool ReadFileInBlocks(const std::string& path, size_t blockSize,
-                      const std::function<void(std::string_view)>& take) {
+                      const std::function<void(std::string_view)>& take, std::string* error) {
   Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) return false;
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  if (!file.valid()) {
+    SetError(error, ErrorText(GetLastError()));
+    return false;
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    SetError(error, "not a regular file");
+    return false;
+  }
   // Not cleared first: each read fills what is handed over.
   const std::unique_ptr<char[]> block(new char[blockSize]);
   for (;;) {
@@ -167,7 +232,10 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
     while (have < blockSize) {
       const DWORD want = static_cast<DWORD>(std::min<size_t>(blockSize - have, 1u << 30));
       DWORD n = 0;
-      if (!ReadFile(file.get(), block.get() + have, want, &n, nullptr)) return false;
+      if (!ReadFile(file.get(), block.get() + have, want, &n, nullptr)) {
+        SetError(error, ErrorText(GetLastError()));
+        return false;
+      }
       if (n == 0) break;
       have += n;
     }
@@ -178,24 +246,35 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error,
-                  bool* exists) {
+                  bool* exists, std::string_view temporaryFor) {
   if (exists) *exists = false;
   const std::wstring wide = Wide(path);
-  Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) {
-    const DWORD code = GetLastError();
-    if (exists) *exists = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
-    SetError(error, path + ": " + ErrorText(code));
+  if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (exists) *exists = true;
+    SetError(error, path + ": " + ErrorText(ERROR_FILE_EXISTS));
     return false;
   }
+  std::wstring temp;
+  Handle file(INVALID_HANDLE_VALUE);
   DWORD failure = 0;
-  if (!WriteFlushClose(file, bytes, &failure)) {
-    DeleteFileW(wide.c_str());
+  if (!CreateTemporary(ParentFolder(path),
+                       temporaryFor.empty() ? FileBaseName(path, true) : std::string(temporaryFor),
+                       temp, file, &failure)) {
     SetError(error, path + ": " + ErrorText(failure));
     return false;
   }
-  return true;
+  bool ok = WriteFlushClose(file, bytes, &failure);
+  // The name is given only to complete bytes; without MOVEFILE_REPLACE_EXISTING nothing is replaced.
+  if (ok && !MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    failure = GetLastError();
+    if (exists) *exists = failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS;
+    ok = false;
+  }
+  if (!ok) {
+    DeleteFileW(temp.c_str());
+    SetError(error, path + ": " + ErrorText(failure));
+  }
+  return ok;
 }
 
 bool CreateFolders(const std::string& folder, std::string* error) {
@@ -257,56 +336,176 @@ int32_t FindFiles(const std::string& folder, std::string_view pattern, bool with
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                            bool* diskFull) {
-  if (diskFull) *diskFull = false;
+  const ReplaceOutcome outcome = ReplaceFile(path, bytes, {}, error);
+  if (diskFull) *diskFull = outcome == ReplaceOutcome::kDiskFull;
+  return outcome == ReplaceOutcome::kReplaced;
+}
+
+ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
+                           const ReplaceOptions& options, std::string* error, bool* inPlace) {
+  if (inPlace) *inPlace = false;
   const std::wstring target = Wide(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
       SetError(error, path + ": not a regular file");
-      return false;
+      return ReplaceOutcome::kFailed;
     }
-    // MoveFileExW would replace it; the user marked it read-only, so it stays.
+    // Replacing would go past it; the user marked it read-only, so it stays.
     if (attributes & FILE_ATTRIBUTE_READONLY) {
       SetError(error, path + ": the file is read-only; it was not replaced");
-      return false;
+      return ReplaceOutcome::kFailed;
+    }
+  }
+  const auto failed = [&](DWORD failure) {
+    SetError(error, path + ": " + ErrorText(failure));
+    return failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL ? ReplaceOutcome::kDiskFull
+                                                                          : ReplaceOutcome::kFailed;
+  };
+  const auto lastCheck = [&] {
+    std::string why;
+    if (!options.lastCheck || options.lastCheck(&why)) return true;
+    SetError(error, why);
+    return false;
+  };
+  // Another name of the same file would keep the old bytes after a replacement.
+  if (exists) {
+    const std::optional<FileStatus> status = StatusOf(path);
+    if (status && status->links > 1) {
+      if (inPlace) *inPlace = true;
+      if (!lastCheck()) return ReplaceOutcome::kStopped;
+      DWORD failure = 0;
+      return WriteInPlace(target, bytes, &failure) ? ReplaceOutcome::kReplaced : failed(failure);
     }
   }
 
   // "<folder>\.<name>.<n>.tmp": never "*.json" or "*.ini", so no listing picks it up.
   const std::string folder = ParentFolder(path);
-  const std::string base = FileBaseName(path, true);
   std::wstring temp;
   Handle file(INVALID_HANDLE_VALUE);
   DWORD failure = 0;
-  for (unsigned attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-    char unique[32];
-    std::snprintf(unique, sizeof unique, ".%08lx%02x",
-                  static_cast<unsigned long>(GetTickCount() ^ GetCurrentProcessId() << 16), attempt);
-    temp = Wide(folder + "." + base + unique + ".tmp");
-    file.Reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.valid()) break;
-    failure = GetLastError();
-    if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) break;
-  }
-  if (!file.valid()) {
+  if (!CreateTemporary(folder, FileBaseName(path, true), temp, file, &failure)) {
     SetError(error, (folder.empty() ? std::string(".") : folder) +
                         ": cannot create a temporary file: " + ErrorText(failure));
+    return ReplaceOutcome::kFailed;
+  }
+  if (!WriteFlushClose(file, bytes, &failure)) {
+    DeleteFileW(temp.c_str());
+    return failed(failure);
+  }
+  if (!lastCheck()) {
+    DeleteFileW(temp.c_str());
+    return ReplaceOutcome::kStopped;
+  }
+  // ReplaceFileW gives the new file the old one's attributes and security (its owner and who may
+  // read it); a new file is moved into place. Both are written through to disk.
+  const bool replaced =
+      exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                            nullptr, nullptr) != 0
+             : MoveFileExW(temp.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!replaced) {
+    failure = GetLastError();
+    DeleteFileW(temp.c_str());
+    return failed(failure);
+  }
+  return ReplaceOutcome::kReplaced;
+}
+
+bool MayWriteFile(const std::string& path, std::string* error) {
+  const std::wstring wide = Wide(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetError(error, "the file is read-only");
     return false;
   }
-  bool ok = WriteFlushClose(file, bytes, &failure);
-  // The rename is written through to disk before the call returns.
-  if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    failure = GetLastError();
-    ok = false;
+  // Others keep their access: only whether this user may open it for writing is asked.
+  Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.valid()) return true;
+  SetError(error, ErrorText(GetLastError()));
+  return false;
+}
+
+std::optional<std::string> ReadFileEnd(const std::string& path, size_t count) {
+  Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  const size_t take = std::min(static_cast<size_t>(size.QuadPart), count);
+  LARGE_INTEGER at;
+  at.QuadPart = size.QuadPart - static_cast<LONGLONG>(take);
+  if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return std::nullopt;
+  std::string bytes(take, '\0');
+  DWORD n = 0;
+  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(take), &n, nullptr)) return std::nullopt;
+  bytes.resize(n);
+  return bytes;
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder, std::string_view fileName) {
+  const std::string prefix = TemporaryPrefix(fileName);
+  std::vector<std::string> leftovers;
+  ListFolder(folder, "*.tmp", [&](std::string name, DWORD attributes) {
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(name, prefix))
+      leftovers.push_back(WithTrailingSeparator(folder.empty() ? "." : folder) + name);
+  });
+  int removed = 0;
+  for (const std::string& leftover : leftovers)
+    if (DeleteFileW(Wide(leftover).c_str())) ++removed;
+  return removed;
+}
+
+LockOutcome FileLock::Take(const std::string& lockPath, int waitMilliseconds, std::string* error) {
+  Release();
+  const std::wstring wide = Wide(lockPath);
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    DWORD failure = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    // A lock file being removed by its holder cannot be opened for a moment.
+    if (failure == ERROR_ACCESS_DENIED && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+      failure = ERROR_LOCK_VIOLATION;
+    if (file != INVALID_HANDLE_VALUE) {
+      OVERLAPPED at = {};
+      if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        // The holder before may have removed the file between its opening here and its locking.
+        BY_HANDLE_FILE_INFORMATION info;
+        const std::optional<FileStatus> named = StatusOf(lockPath);
+        if (GetFileInformationByHandle(file, &info) && named &&
+            named->fileId == (static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow)) {
+          handle_ = reinterpret_cast<intptr_t>(file);
+          path_ = lockPath;
+          return LockOutcome::kTaken;
+        }
+        CloseHandle(file);
+        continue;
+      }
+      failure = GetLastError();
+      CloseHandle(file);
+    }
+    if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
+      SetError(error, lockPath + ": cannot lock: " + ErrorText(failure));
+      return LockOutcome::kFailed;
+    }
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(waitMilliseconds))
+      return LockOutcome::kBusy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (!ok) {
-    DeleteFileW(temp.c_str());
-    if (diskFull) *diskFull = failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL;
-    SetError(error, path + ": " + ErrorText(failure));
-  }
-  return ok;
+}
+
+void FileLock::Release() {
+  if (handle_ == kNone) return;
+  // Removed while still held (every opener shares deleting), so nobody locks it once it is gone.
+  DeleteFileW(Wide(path_).c_str());
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));  // closing the handle ends its lock
+  handle_ = kNone;
 }
 
 }  // namespace platform

@@ -52,11 +52,11 @@ TEST_F(BackupCommands, BackupsListsNewestFirstWithTheOriginalMarked) {
   // Level and gold as the backup stores them: a string stays escaped; an absent one is empty.
   EXPECT_EQ(listed.out,
             "20240301-120000-02\t2024-03-01 12:00:00\t" + std::to_string(kNewest.size()) +
-                "\t七\tx\\\"y\t0\n"
+                "\t七\tx\\\"y\t0\t0\n"
                 "20240301-120000-01\t2024-03-01 12:00:00\t" + std::to_string(kSecond.size()) +
-                "\t2\t\t0\n"
+                "\t2\t\t0\t0\n"
                 "20240101-090000-01\t2024-01-01 09:00:00\t" + std::to_string(kOriginal.size()) +
-                "\t1\t5\t1\n");
+                "\t1\t5\t1\t0\n");
   EXPECT_EQ(Run({"backups", "../saves/Hero"}).exitCode, 2);
 }
 
@@ -69,13 +69,13 @@ TEST_F(BackupCommands, EachWritingRunKeepsABackupAndTheFirstIsTheOriginal) {
   ASSERT_EQ(lines.size(), 2u) << listed.out;
   const std::vector<std::string> newest = Fields(lines[0]);
   const std::vector<std::string> first = Fields(lines[1]);
-  ASSERT_EQ(newest.size(), 6u);
-  ASSERT_EQ(first.size(), 6u);
+  ASSERT_EQ(newest.size(), 7u);
+  ASSERT_EQ(first.size(), 7u);
   EXPECT_GT(newest[0], first[0]);
   EXPECT_EQ(std::vector<std::string>(newest.begin() + 3, newest.end()),
-            (std::vector<std::string>{"6", "10", "0"}));
+            (std::vector<std::string>{"6", "10", "0", "0"}));
   EXPECT_EQ(std::vector<std::string>(first.begin() + 2, first.end()),
-            (std::vector<std::string>{std::to_string(kHero.size()), "5", "10", "1"}));
+            (std::vector<std::string>{std::to_string(kHero.size()), "5", "10", "1", "0"}));
   // The time is the id's: yyyymmdd-hhmmss-nn -> yyyy-mm-dd hh:mm:ss.
   const std::string& id = first[0];
   EXPECT_EQ(first[1], id.substr(0, 4) + "-" + id.substr(4, 2) + "-" + id.substr(6, 2) + " " +

@@ -156,6 +156,7 @@ TEST(SaveSafety, AFailedSaveIsToldAndAGoodOneShowsTheTimeAndPath) {
     std::function<void(EditorWorld&)> cause;
     std::function<void(EditorWorld&)> repair;
     bool unprivileged;  // root writes into read-only folders
+    bool newFile = false;  // the repair writes a new file: the next save asks first
   };
   const std::string heroBytes = JoinCrLf(HeroLines());
   const Failure failures[] = {
@@ -168,7 +169,7 @@ TEST(SaveSafety, AFailedSaveIsToldAndAGoodOneShowsTheTimeAndPath) {
          QDir().rmdir(w.characterFile("Hero"));
          WriteBytes(w.characterFile("Hero"), heroBytes);
        },
-       false},
+       false, true},
       {"a file where the backups go",
        [](EditorWorld& w) { WriteBytes(w.characterFolder() + "/editor-backups", "in the way"); },
        [](EditorWorld& w) { QFile::remove(w.characterFolder() + "/editor-backups"); }, false},
@@ -205,8 +206,12 @@ TEST(SaveSafety, AFailedSaveIsToldAndAGoodOneShowsTheTimeAndPath) {
     EXPECT_FALSE(world.window().statusText().contains(QString::fromUtf8("已保存")));
     EXPECT_EQ(ReadBytes(hero), heroBytes);
 
+    // Another file in its place, even with the same bytes, is a change on disk: the same question
+    // as for any other, and the save goes on when the player says so.
+    answerer.answer = [](const QString&) { return QString::fromUtf8("仍然保存"); };
     Save(world);
-    EXPECT_EQ(answerer.Texts().size(), 1);
+    ASSERT_EQ(answerer.Texts().size(), failure.newFile ? 2 : 1);
+    if (failure.newFile) EXPECT_EQ(answerer.Titles()[1], QString::fromUtf8("存档已被修改"));
     EXPECT_EQ(ReadBytes(hero), HeroWith(kLevel12, kLevel15));
     EXPECT_EQ(world.window().windowTitle(), kTitle);
     const QRegularExpression saved(QString::fromUtf8("^已保存 \\d\\d:\\d\\d:\\d\\d  ") +

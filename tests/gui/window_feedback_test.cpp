@@ -166,12 +166,12 @@ TEST_F(FeedbackTest, RestoringABackupListsThemNewestFirstAndKeepsTheCurrentFileF
   ASSERT_EQ(answerer.Tables().size(), 1);
   const SeenTable& table = answerer.Tables()[0];
   EXPECT_EQ(table.title, QString::fromUtf8("恢复备份"));
-  EXPECT_EQ(table.columns, (QStringList{"时间", "大小", "等级", "金币", "原始"}));
+  EXPECT_EQ(table.columns, (QStringList{"时间", "大小", "等级", "金币", "原始", "状态"}));
   const auto size = [](const std::string& bytes) { return QString::number(bytes.size()); };
   const std::vector<QStringList> rows = {
-      {"2024-03-01 10:00:00", size(march), "9", "900", ""},
-      {"2024-02-01 10:00:00", size(february), "5", "50", ""},
-      {"2024-01-01 10:00:00", size(original), "1", "10", QString::fromUtf8("原始存档")},
+      {"2024-03-01 10:00:00", size(march), "9", "900", "", ""},
+      {"2024-02-01 10:00:00", size(february), "5", "50", "", ""},
+      {"2024-01-01 10:00:00", size(original), "1", "10", QString::fromUtf8("原始存档"), ""},
   };
   EXPECT_EQ(table.rows, rows);
   EXPECT_EQ(table.buttons, (QStringList{"恢复", "取消"}));

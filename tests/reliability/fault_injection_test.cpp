@@ -118,15 +118,15 @@ TEST_F(FaultInjection, AFolderTheUserMayNotWriteKeepsTheFile) {
   fs::permissions(setup.saves, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 
-  // No backup folder can be made: nothing is written.
+  // Neither the save's lock file nor a backup folder can be made: nothing is written.
   ProgramResult result = RunCliIn(SetNote(), asUser);
   if (result.exitCode == -2) GTEST_SKIP() << "cannot run fendra-cli as another user here";
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.err.find("backup"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("lock file: Permission denied"), std::string::npos) << result.err;
   ExpectNothingChanged({"Hero.json"});
 
-  // The backup folder is writable, the character folder is not: the backup is made, the
-  // replacement fails at its temporary file.
+  // The backup folder is writable, the character folder is not: the lock beside the save cannot
+  // be taken, so not even a backup is made.
   fs::permissions(setup.saves, fs::perms::owner_write, fs::perm_options::add);
   fs::create_directory(setup.saves + "/" + kBackupFolderName);
   fs::permissions(setup.saves + "/" + kBackupFolderName, fs::perms::all);
@@ -134,7 +134,7 @@ TEST_F(FaultInjection, AFolderTheUserMayNotWriteKeepsTheFile) {
   result = RunCliIn(SetNote(), asUser);
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.err.find("Permission denied"), std::string::npos) << result.err;
-  EXPECT_EQ(Backups(setup.saves), std::vector<std::string>{original});
+  EXPECT_EQ(Backups(setup.saves), std::vector<std::string>{});
   ExpectNothingChanged({"Hero.json", std::string(kBackupFolderName) + "/"});
 }
 
