@@ -422,6 +422,8 @@ std::string SaveResult::Describe() const {
       return path + ": saved";
     case SaveOutcome::kNoCharacter:
       return "no character is selected; nothing was written";
+    case SaveOutcome::kNothingToSave:
+      return path + ": no changes to save; nothing was written";
     case SaveOutcome::kCancelled:
       return path + ": the save was cancelled; nothing was written";
     case SaveOutcome::kEmptyDocument:

@@ -131,6 +131,7 @@ enum class SaveOutcome {
   kBackupFailed,
   kDiskFull,
   kWriteFailed,
+  kNothingToSave,   // the document is what the file holds: nothing was written
 };
 
 struct SaveResult {

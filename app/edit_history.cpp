@@ -1,6 +1,37 @@
 #include "app/edit_history.h"
 
 #include <algorithm>
+#include <string_view>
+
+namespace {
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  return h ^ (h >> 33);
+}
+
+uint64_t HashText(uint64_t h, std::string_view text) {
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ULL;
+  return Mix(h ^ text.size());
+}
+
+// The records' sum of hashes: it changes by a subtree's own records only, whatever their place.
+uint64_t SumOfRecords(const std::vector<JsonNode>& records) {
+  uint64_t sum = 0;
+  for (const JsonNode& node : records) {
+    uint64_t h = HashText(0xcbf29ce484222325ULL, node.name.view());
+    h = HashText(h, node.value.view());
+    h = Mix(h ^ (static_cast<uint64_t>(static_cast<uint32_t>(node.depth)) << 8) ^
+            (static_cast<uint64_t>(node.type & 0xf) << 4) ^ static_cast<uint64_t>(node.parentType & 0xf));
+    sum += h;
+  }
+  return sum;
+}
+
+}  // namespace
 
 std::vector<JsonNode> SubtreeRecords(const JsonDocument& document, int32_t k) {
   const std::vector<JsonNode>& nodes = document.Nodes();
@@ -34,6 +65,8 @@ bool EditHistory::Record(JsonDocument& document, int32_t root, const std::functi
   if (!edit()) return false;
   change.after = SubtreeRecords(document, root);
   if (change.after == change.before) return true;
+  change.delta = SumOfRecords(change.after) - SumOfRecords(change.before);
+  fingerprint_ += change.delta;
   changes_.resize(done_);
   changes_.push_back(std::move(change));
   ++done_;
@@ -44,6 +77,7 @@ bool EditHistory::Undo(JsonDocument& document) {
   if (!CanUndo()) return false;
   const Change& change = changes_[--done_];
   ReplaceRecords(document, change.first, change.after.size(), change.before);
+  fingerprint_ -= change.delta;
   return true;
 }
 
@@ -51,6 +85,7 @@ bool EditHistory::Redo(JsonDocument& document) {
   if (!CanRedo()) return false;
   const Change& change = changes_[done_++];
   ReplaceRecords(document, change.first, change.before.size(), change.after);
+  fingerprint_ += change.delta;
   return true;
 }
 
@@ -70,4 +105,5 @@ bool EditHistory::Replay(JsonDocument& copy, size_t position) const {
 void EditHistory::Clear() {
   changes_.clear();
   done_ = 0;
+  fingerprint_ = 0;
 }

@@ -32,15 +32,21 @@ class EditHistory {
   void Clear();
   // How many edits are done: the same number means the same document.
   size_t Position() const { return done_; }
+  // A sum over the records of the document now, relative to the document at Clear: two documents
+  // with different fingerprints differ. Equal fingerprints say nothing for certain (edits that
+  // cancel out, or records moved), so a caller compares the documents then.
+  uint64_t Fingerprint() const { return fingerprint_; }
 
  private:
   struct Change {
     int32_t first = 0;               // 1-based index of the subtree's root
     std::vector<JsonNode> before;    // the subtree's records before the edit
     std::vector<JsonNode> after;     // and after it
+    uint64_t delta = 0;              // Fingerprint after the edit minus before it
   };
   std::vector<Change> changes_;
   size_t done_ = 0;
+  uint64_t fingerprint_ = 0;
 };
 
 // The records of node k's subtree (k included), copied.

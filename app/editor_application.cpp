@@ -22,7 +22,9 @@ constexpr ::Text kOrderTexts[] = {::Text::kOrderFile, ::Text::kOrderName, ::Text
 
 }  // namespace
 
-std::string EditorApplication::Shown(const std::string& path) { return platform::Utf8ToGbk(path); }
+std::string EditorApplication::Shown(const std::string& path) {
+  return platform::Utf8ToShownGbk(path);
+}
 
 EditorApplication::EditorApplication(AppPaths paths, ui::Dialogs& dialogs, ui::Settings& settings)
     : paths_(std::move(paths)), dialogs_(dialogs), settings_(settings) {
@@ -62,11 +64,11 @@ void EditorApplication::ShowMessage(ui::MessageKind kind, ::Text title, const st
 }
 
 int EditorApplication::Ask(ui::MessageKind kind, ::Text title, const std::string& text,
-                           const std::vector<::Text>& answers) {
+                           const std::vector<::Text>& answers, int defaultAnswer) {
   std::vector<std::string> buttons;
   for (::Text answer : answers) buttons.push_back(Text(answer));
   const int cancel = static_cast<int>(answers.size()) - 1;
-  return dialogs_.Ask(kind, Text(title), text, buttons, 0, cancel);
+  return dialogs_.Ask(kind, Text(title), text, buttons, defaultAnswer, cancel);
 }
 
 void EditorApplication::SetStatus(std::vector<StatusPart> parts) {
@@ -189,6 +191,7 @@ void EditorApplication::ListCharacters() {
 }
 
 void EditorApplication::ApplyLanguage() {
+  dialogs_.SetLanguage(std::string(LanguageCode(language_)));
   RefreshTitle();
   SetStatus(status_);
   if (main_.tabs) {
@@ -209,6 +212,10 @@ void EditorApplication::ApplyLanguage() {
   };
   for (const auto& [button, text] : captions)
     if (button) button->SetCaption(Text(text));
+  if (main_.reviewFirst) {
+    main_.reviewFirst->SetCaption(Text(::Text::kReviewBeforeSavingOption));
+    main_.reviewFirst->SetChecked(ReviewsBeforeSaving());
+  }
   if (main_.listOrder) {
     const int order = main_.listOrder->CurrentSelection();
     main_.listOrder->Clear();

@@ -66,6 +66,7 @@ struct MainWindowControls {
   ui::Button* chooseFolderButton = nullptr;
   ui::ComboBox* listOrder = nullptr;
   ui::ComboBox* languages = nullptr;
+  ui::CheckBox* reviewFirst = nullptr;   // whether saving lists the changes first
 };
 
 struct AffixPickerControls {
@@ -110,6 +111,7 @@ class EditorApplication {
   void OnChooseFolderClicked();  // when no character was found
   void OnListOrderChosen();
   void OnLanguageChosen();
+  void OnReviewFirstToggled();
 
   SaveEditor& saveEditor();
   EquipmentView& equipmentView();
@@ -140,9 +142,17 @@ class EditorApplication {
   std::string Format(::Text text, const std::vector<std::string>& arguments) const;
   void ShowMessage(ui::MessageKind kind, ::Text title, const std::string& text);
   // Asks with the given answers; returns the index of the answer (the last one on cancel).
+  // Return presses `defaultAnswer`; a question whose first answer overwrites or keeps something
+  // risky passes the last (the safe one).
   int Ask(ui::MessageKind kind, ::Text title, const std::string& text,
-          const std::vector<::Text>& answers);
+          const std::vector<::Text>& answers, int defaultAnswer = 0);
 
+  // Asks about a typed value the game may not read as meant (value_commit.h); true when it is
+  // to be stored. `label` names the value to the player.
+  bool AcceptedAfterHint(const std::string& path, const std::string& text, const std::string& label);
+  // A value typed into the statistic of `row`, which the save lacks: offers to add it to its
+  // object. True when it was added (an edit like any other).
+  bool AddMissingStat(int row, const std::string& path, const std::string& text);
   void ListCharacters();
   void LoadSelected(int selection);
   void AfterDocumentChanged();  // marker, grids
@@ -171,9 +181,20 @@ class EditorApplication {
   bool Revert(const ReviewLine& line);
   // With the review before saving on: lists the changes and asks. False when the player cancelled.
   bool ReviewBeforeSaving();
+  // Whether saving lists the changes first: as given, else as remembered (yes at first).
+  bool ReviewsBeforeSaving() const;
+  void SetReviewsBeforeSaving(bool review);
   // With unsaved edits, asks save / don't save / cancel: true when the caller may go on.
   bool ResolveUnsavedEdits();
   std::string SlotName(int32_t item) const;
+  // Why no affix can be inserted into equipped item `item` (a text taking the slot's name), or
+  // nothing when it can.
+  std::optional<::Text> InsertBlocker(int32_t item) const;
+  // "插入属性" enabled only where an insertion can work, its tool tip saying why not.
+  void RefreshInsertButton();
+  // Why the picker lists nothing to insert: no catalogue, an empty one, or a search that matched
+  // nothing.
+  std::string NothingToPick(const AffixPickerControls& controls) const;
   void FillPicker(const AffixPickerControls& controls, const std::string& query);
 
   AppPaths paths_;
@@ -190,6 +211,15 @@ class EditorApplication {
   // bring that document back.
   static constexpr size_t kUnreachable = static_cast<size_t>(-1);
   size_t savedPosition_ = 0;
+  uint64_t savedFingerprint_ = 0;  // the history's Fingerprint of the document the file holds
+  // The last full comparison with the file's document: at which history position and
+  // fingerprint it was made, and whether they differed.
+  struct Compared {
+    size_t position = 0;
+    uint64_t fingerprint = 0;
+    bool modified = true;
+  };
+  mutable std::optional<Compared> compared_;
   std::vector<std::string> pickerSections_;
   std::unique_ptr<AffixSearch> affixSearch_;  // the catalogue prepared for the picker's search
   // Declared in start-up order; members are destroyed in reverse, so the destructor resets

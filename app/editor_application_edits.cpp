@@ -49,6 +49,7 @@ void EditorApplication::LoadSelected(int selection) {
 }
 
 void EditorApplication::RefreshSlotRows() {
+  RefreshInsertButton();
   if (!main_.affixGrid) return;
   const int slot = main_.slotList ? main_.slotList->CurrentSelection() : -1;
   if (slot < 0 || !saveEditor_->characterLoaded) {
@@ -62,10 +63,22 @@ void EditorApplication::RefreshSlotRows() {
 // ---- edits -------------------------------------------------------------------------------------
 
 bool EditorApplication::IsModified() const {
-  return saveEditor_->characterLoaded && history_.Position() != savedPosition_;
+  if (!saveEditor_->characterLoaded || history_.Position() == savedPosition_) return false;
+  if (history_.Fingerprint() != savedFingerprint_) return true;
+  // Edits that cancel out (a value typed back, a change reverted in the review) leave what the
+  // file holds: compared once, record by record.
+  if (!compared_ || compared_->position != history_.Position() ||
+      compared_->fingerprint != history_.Fingerprint())
+    compared_ = Compared{history_.Position(), history_.Fingerprint(),
+                         SavedDocument().Nodes() != document_->Nodes()};
+  return compared_->modified;
 }
 
-void EditorApplication::MarkSaved() { savedPosition_ = history_.Position(); }
+void EditorApplication::MarkSaved() {
+  savedPosition_ = history_.Position();
+  savedFingerprint_ = history_.Fingerprint();
+  compared_.reset();
+}
 
 bool EditorApplication::RecordEdit(int32_t root, const std::function<bool()>& edit) {
   const size_t before = history_.Position();
@@ -86,22 +99,51 @@ void EditorApplication::OnStatsCellEdited() {
   if (path.empty()) return;  // the header row has no path
   const std::string text = grid->CellText(row, 1);
   const int32_t node = document_->ResolveNode(path);
-  if (node == 0) return;
-  const ValueHint hint = StatValueHint(*document_, path, text);
-  if (hint != ValueHint::kNone) {
-    const std::string label = StatsTable::LabelOf(row, language_);
-    const bool notNumber = hint == ValueHint::kNotANumber;
-    const int answer =
-        Ask(ui::MessageKind::kWarning, ::Text::kTitleValueHint,
-            Format(notNumber ? ::Text::kHintNotNumber : ::Text::kHintOutOfRange, {label, text}),
-            {notNumber ? ::Text::kSaveAsText : ::Text::kKeepValue, ::Text::kCancel});
-    if (answer != 0) {
-      grid->SetCellText(row, 1, CellValue(*document_, path));
-      return;
-    }
+  if (node == 0) {
+    lastEditApplied_ = AddMissingStat(row, path, text);
+    grid->SetCellText(row, 1, CellValue(*document_, path));
+    return;
+  }
+  if (!AcceptedAfterHint(path, text, StatsTable::LabelOf(row, language_))) {
+    grid->SetCellText(row, 1, CellValue(*document_, path));
+    return;
   }
   lastEditApplied_ = RecordEdit(node, [&] { return CommitCellValue(*document_, path, text); });
   grid->SetCellText(row, 1, CellValue(*document_, path));
+}
+
+bool EditorApplication::AddMissingStat(int row, const std::string& path, const std::string& text) {
+  if (!saveEditor_->characterLoaded) return false;
+  const std::string label = StatsTable::LabelOf(row, language_);
+  const size_t dot = path.rfind('.');
+  const int32_t parent = dot == std::string::npos ? 0 : document_->ResolveNode(path.substr(0, dot));
+  int32_t parentType = 0;
+  if (parent != 0) document_->GetValue({}, parent, &parentType);
+  if (parentType != kObject) {
+    // Without its object there is no telling where the game looks for it: nothing is guessed.
+    ShowMessage(ui::MessageKind::kInformation, ::Text::kTitleMissingValue,
+                Format(::Text::kMissingValueNoPlace, {label, path}));
+    return false;
+  }
+  if (Ask(ui::MessageKind::kInformation, ::Text::kTitleMissingValue,
+          Format(::Text::kMissingValueQuestion, {label, path, text}),
+          {::Text::kAddValue, ::Text::kCancel}) != 0)
+    return false;
+  const std::string name = path.substr(dot + 1);
+  return RecordEdit(parent, [&] {
+    return document_->InsertChild({}, parent, {}, name) != 0 &&
+           CommitCellValue(*document_, path, text);
+  });
+}
+
+bool EditorApplication::AcceptedAfterHint(const std::string& path, const std::string& text,
+                                          const std::string& label) {
+  const ValueHint hint = StatValueHint(*document_, path, text);
+  if (hint == ValueHint::kNone) return true;
+  const bool notNumber = hint == ValueHint::kNotANumber;
+  return Ask(ui::MessageKind::kWarning, ::Text::kTitleValueHint,
+             Format(notNumber ? ::Text::kHintNotNumber : ::Text::kHintOutOfRange, {label, text}),
+             {notNumber ? ::Text::kSaveAsText : ::Text::kKeepValue, ::Text::kCancel}, 1) == 0;
 }
 
 void EditorApplication::OnSlotSelected() {
@@ -126,6 +168,10 @@ void EditorApplication::OnAffixCellEdited() {
   const int32_t node = document_->ResolveNode(path);
   if (node == 0) return;
   const std::string text = grid->CellText(row, 1);
+  if (!AcceptedAfterHint(path, text, grid->CellText(row, 0))) {
+    grid->SetCellText(row, 1, CellValue(*document_, path));
+    return;
+  }
   lastEditApplied_ = RecordEdit(node, [&] { return CommitCellValue(*document_, path, text); });
   grid->SetCellText(row, 1, CellValue(*document_, path));
 }
@@ -171,6 +217,40 @@ void EditorApplication::FillPicker(const AffixPickerControls& controls, const st
     pickerSections_.push_back((*affixIds_)[at]);
   }
   if (controls.affixList && !pickerSections_.empty()) controls.affixList->SetCurrentSelection(0);
+  if (controls.insertButton) {
+    controls.insertButton->SetEnabled(!pickerSections_.empty());
+    controls.insertButton->SetToolTip(pickerSections_.empty() ? NothingToPick(controls) : std::string());
+  }
+}
+
+std::string EditorApplication::NothingToPick(const AffixPickerControls& controls) const {
+  if (!saveEditor_->catalogueFound)
+    return Format(::Text::kCatalogueMissing, {Shown(saveEditor_->cataloguePath)});
+  if (affixIds_->empty()) return Format(::Text::kCatalogueEmpty, {Shown(saveEditor_->cataloguePath)});
+  return Format(::Text::kNoAffixMatches, {controls.search ? controls.search->Text() : std::string()});
+}
+
+std::optional<::Text> EditorApplication::InsertBlocker(int32_t item) const {
+  int32_t type = 0;
+  int32_t node = 0;
+  document_->GetValue(AffixesPath(item), {}, &type, false, &node);
+  // The affix list, beside the other members an item with affixes has (equipment_view.h).
+  if (node != 0 && type == kArray && document_->ChildCount(EffectsPath(item)) >= 2)
+    return std::nullopt;
+  if (document_->ResolveNode("InventoryEquipped[" + std::to_string(item) + "]") == 0)
+    return ::Text::kNoItemInSlot;
+  return ::Text::kItemTakesNoAffixes;
+}
+
+void EditorApplication::RefreshInsertButton() {
+  if (!main_.insertAffixButton) return;
+  const int slot = main_.slotList ? main_.slotList->CurrentSelection() : -1;
+  // Without a character or a slot the button says what to choose first when clicked.
+  std::optional<::Text> blocker;
+  if (saveEditor_->characterLoaded && slot >= 0) blocker = InsertBlocker(main_.slotList->ItemData(slot));
+  main_.insertAffixButton->SetEnabled(!blocker);
+  main_.insertAffixButton->SetToolTip(
+      blocker ? Format(*blocker, {main_.slotList->ItemText(slot)}) : std::string());
 }
 
 std::string EditorApplication::SlotName(int32_t item) const {
@@ -190,10 +270,7 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
   }
   const int choice = controls.affixList ? controls.affixList->CurrentSelection() : -1;
   if (choice < 0 || static_cast<size_t>(choice) >= pickerSections_.size()) {
-    ShowMessage(ui::MessageKind::kInformation, ::Text::kTitleInsert,
-                saveEditor_->catalogueFound
-                    ? Format(::Text::kCatalogueEmpty, {Shown(saveEditor_->cataloguePath)})
-                    : Format(::Text::kCatalogueMissing, {Shown(saveEditor_->cataloguePath)}));
+    ShowMessage(ui::MessageKind::kInformation, ::Text::kTitleInsert, NothingToPick(controls));
     return false;
   }
   bool inserted = false;
@@ -203,8 +280,9 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
   } else {
     const int32_t item = main_.slotList->ItemData(slot);
     const std::string& section = pickerSections_[static_cast<size_t>(choice)];
-    const int32_t array = document_->ResolveNode(AffixesPath(item));
-    if (array != 0) {
+    const std::optional<::Text> blocker = InsertBlocker(item);
+    if (!blocker) {
+      const int32_t array = document_->ResolveNode(AffixesPath(item));
       inserted = RecordEdit(array, [&] {
         return equipmentView_->InsertAffix(section, item, *main_.affixGrid, *document_,
                                            *saveEditor_);
@@ -212,7 +290,7 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
     }
     if (!inserted)
       ShowMessage(ui::MessageKind::kInformation, ::Text::kTitleInsert,
-                  Format(::Text::kNoAffixList, {SlotName(item)}));
+                  Format(blocker ? *blocker : ::Text::kNoAffixList, {SlotName(item)}));
   }
   if (controls.window) controls.window->Destroy();
   return inserted;

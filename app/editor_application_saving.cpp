@@ -30,6 +30,11 @@ bool EditorApplication::OnSaveClicked(std::string* error) {
     lastSave_ = SaveResult{SaveOutcome::kNoCharacter, {}, {}};
     ShowMessage(ui::MessageKind::kWarning, ::Text::kTitleSaveFailed,
                 Text(::Text::kNoCharacterSelected));
+  } else if (!IsModified()) {
+    // The file holds this document already: writing it would only change its layout and add
+    // a backup.
+    lastSave_ = SaveResult{SaveOutcome::kNothingToSave, saveEditor_->loaded.path, {}};
+    SetStatus({{::Text::kStatusNothingToSave, {}}});
   } else if (!ReviewBeforeSaving()) {
     lastSave_ = SaveResult{SaveOutcome::kCancelled, saveEditor_->loaded.path, {}};
   } else if (SaveAsking()) {
@@ -56,13 +61,14 @@ bool EditorApplication::SaveAsking() {
                            ? ::Text::kRewrittenSave
                            : ::Text::kDamagedSave,
                        {path, DescribeDamage(saveEditor_->loaded.damage)}),
-                {::Text::kSaveAnyway, ::Text::kCancel}) != 0)
+                {::Text::kSaveAnyway, ::Text::kCancel}, 1) != 0)
           return false;
         consent.overDamaged = true;
         continue;
       case SaveOutcome::kChangedOnDisk:
         if (Ask(ui::MessageKind::kWarning, ::Text::kTitleChangedOnDisk,
-                Format(::Text::kChangedOnDisk, {path}), {::Text::kSaveAnyway, ::Text::kCancel}) != 0)
+                Format(::Text::kChangedOnDisk, {path}), {::Text::kSaveAnyway, ::Text::kCancel},
+                1) != 0)
           return false;
         consent.overChanged = true;
         continue;
@@ -252,12 +258,25 @@ void EditorApplication::OnReviewClicked() {
   }
 }
 
+bool EditorApplication::ReviewsBeforeSaving() const {
+  if (paths_.reviewBeforeSaving) return *paths_.reviewBeforeSaving;
+  const std::optional<std::string> remembered = settings_.Value(kReviewBeforeSavingKey);
+  return !remembered || *remembered != "no";
+}
+
+void EditorApplication::SetReviewsBeforeSaving(bool review) {
+  settings_.SetValue(kReviewBeforeSavingKey, review ? "yes" : "no");
+  // The player's choice now stands over what the program was started with.
+  if (paths_.reviewBeforeSaving) paths_.reviewBeforeSaving = review;
+  if (main_.reviewFirst) main_.reviewFirst->SetChecked(review);
+}
+
+void EditorApplication::OnReviewFirstToggled() {
+  if (main_.reviewFirst) SetReviewsBeforeSaving(main_.reviewFirst->Checked());
+}
+
 bool EditorApplication::ReviewBeforeSaving() {
-  bool ask = true;
-  if (paths_.reviewBeforeSaving) ask = *paths_.reviewBeforeSaving;
-  else if (std::optional<std::string> remembered = settings_.Value(kReviewBeforeSavingKey))
-    ask = *remembered != "no";
-  if (!ask) return true;
+  if (!ReviewsBeforeSaving()) return true;
   const std::vector<ReviewLine> lines = Changes();
   if (lines.empty()) return true;
   ui::TableDialog table = ReviewTable(lines, ::Text::kReviewBeforeSaving);
@@ -265,6 +284,6 @@ bool EditorApplication::ReviewBeforeSaving() {
   table.defaultButton = 0;
   table.cancelButton = 2;
   const ui::TableChoice choice = dialogs_.ChooseFromTable(table);
-  if (choice.button == 1) settings_.SetValue(kReviewBeforeSavingKey, "no");
+  if (choice.button == 1) SetReviewsBeforeSaving(false);
   return choice.button == 0 || choice.button == 1;
 }

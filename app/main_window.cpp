@@ -31,6 +31,7 @@ MainWindow::MainWindow(EditorApplication& app, ui::Toolkit& toolkit)
   controls_.chooseFolderButton = Find<ui::Button>(w, control::kChooseFolderButton);
   controls_.listOrder = Find<ui::ComboBox>(w, control::kListOrder);
   controls_.languages = Find<ui::ComboBox>(w, control::kLanguages);
+  controls_.reviewFirst = Find<ui::CheckBox>(w, control::kReviewFirst);
 
   if (controls_.characterList) controls_.characterList->onSelected = [this] { app_.OnCharacterSelected(); };
   if (controls_.statsGrid) controls_.statsGrid->onEditFinished = [this] { app_.OnStatsCellEdited(); };
@@ -44,6 +45,7 @@ MainWindow::MainWindow(EditorApplication& app, ui::Toolkit& toolkit)
     controls_.chooseFolderButton->onClicked = [this] { app_.OnChooseFolderClicked(); };
   if (controls_.listOrder) controls_.listOrder->onSelected = [this] { app_.OnListOrderChosen(); };
   if (controls_.languages) controls_.languages->onSelected = [this] { app_.OnLanguageChosen(); };
+  if (controls_.reviewFirst) controls_.reviewFirst->onToggled = [this] { app_.OnReviewFirstToggled(); };
   w.onCloseRequested = [this] {
     // The picker is modal: while it is open the main window cannot be closed from the screen,
     // but a close from outside (the system's session end) takes it along.
@@ -84,6 +86,7 @@ void MainWindow::OpenAffixPicker() {
   pickerControls_.affixList = Find<ui::ComboBox>(w, control::kAffixList);
   pickerControls_.search = Find<ui::TextField>(w, control::kSearch);
   pickerControls_.insertButton = Find<ui::Button>(w, control::kInsertButton);
+  w.SetTitle(UiText(Text::kTitleInsert, app_.language()));
   if (pickerControls_.insertButton) {
     pickerControls_.insertButton->SetCaption(UiText(Text::kInsertButton, app_.language()));
     pickerControls_.insertButton->onClicked = [this] { app_.OnInsertClicked(pickerControls_); };

@@ -118,11 +118,20 @@ enum class Text {
   kReviewBeforeSaving,       // {0} character name
   kHintNotNumber,            // {0} label, {1} typed text
   kHintOutOfRange,           // {0} label, {1} typed text
+  kTitleMissingValue,
+  kMissingValueQuestion,     // {0} label, {1} path, {2} typed text
+  kMissingValueNoPlace,      // {0} label, {1} path
+  kAddValue,
+  kNoAffixMatches,           // {0} the search
+  kNoItemInSlot,             // {0} slot name
+  kItemTakesNoAffixes,       // {0} slot name
+  kReviewBeforeSavingOption,
   // Status line.
   kStatusOpened,             // {0} path
   kStatusSaved,              // {0} time, {1} path
   kStatusRestored,           // {0} backup time, {1} path
   kStatusFolderChosen,       // {0} folder
+  kStatusNothingToSave,
   // Table columns.
   kColumnTime,
   kColumnSize,

@@ -55,9 +55,10 @@ ValueHint StatValueHint(const JsonDocument& document, std::string_view path,
   int32_t type = 0;
   int32_t node = 0;
   document.GetValue(path, {}, &type, false, &node);
-  if (node == 0 || type != kNumber) return ValueHint::kNone;
+  if (node == 0 || (type != kNumber && type != kString)) return ValueHint::kNone;
   // Read as the setter reads it: what it would not store as a number becomes text.
   const std::string normalised = NormaliseForDetection(text);
-  if (!IsWritableJsonNumber(normalised)) return ValueHint::kNotANumber;
+  if (!IsWritableJsonNumber(normalised))
+    return type == kNumber ? ValueHint::kNotANumber : ValueHint::kNone;
   return OutsideStoredRange(normalised) ? ValueHint::kOutOfRange : ValueHint::kNone;
 }

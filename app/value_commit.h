@@ -1,6 +1,6 @@
 #pragma once
 // Grid cells and the values behind them: what a cell shows, writing an edited cell back, and the
-// hints a stat edit may deserve before it is stored.
+// hints an edit may deserve before it is stored.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,5 +26,7 @@ enum class ValueHint {
   kOutOfRange,  // a number the game does not store: below 0 or above 2,147,483,647
 };
 
-// What a stat edit deserves before it is stored: the value at `path` now, and the typed text.
+// What an edit of a value (a statistic or an affix's) deserves before it is stored: the value at
+// `path` now, and the typed text. A value held as text keeps its type, so only a number typed
+// into it outside the range is hinted.
 ValueHint StatValueHint(const JsonDocument& document, std::string_view path, std::string_view text);

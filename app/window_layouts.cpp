@@ -40,7 +40,7 @@ WindowLayout MakeSaveEditorWindow() {
   w.width = 521;
   w.height = 463;
 
-  ControlLayout characters = Control(kCharacterList, ControlType::kListBox, 0, 0, 128, 440);
+  ControlLayout characters = Control(kCharacterList, ControlType::kListBox, 0, 0, 128, 418);
   characters.font = ui::FontLayout{700, 14, ui::FontCharset::kGb2312};
   w.controls.push_back(characters);
   // Over the empty list when no character was found: where the editor looked, and a way out.
@@ -72,6 +72,9 @@ WindowLayout MakeSaveEditorWindow() {
   // Beside the page tabs, on the strip the two tabs leave free.
   w.controls.push_back(Control(kReviewButton, ControlType::kButton, 318, 1, 94, 22, "查看修改"));
   w.controls.push_back(Control(kRestoreButton, ControlType::kButton, 416, 1, 94, 22, "恢复备份"));
+  // Under the list: whether saving lists the changes first, which the review can turn off.
+  w.controls.push_back(
+      Control(kReviewFirst, ControlType::kCheckBox, 4, 419, 124, 22, "保存前查看修改"));
   // The strip under the list and the save button.
   w.controls.push_back(Control(kListOrder, ControlType::kComboBox, 0, 441, 128, 22));
   w.controls.push_back(Control(kStatusLine, ControlType::kLabel, 132, 441, 300, 22));

@@ -27,6 +27,7 @@ inline constexpr const char* kNotice = "存档提示";
 inline constexpr const char* kChooseFolderButton = "选择文件夹";
 inline constexpr const char* kListOrder = "列表顺序";
 inline constexpr const char* kLanguages = "界面语言";
+inline constexpr const char* kReviewFirst = "保存前查看";
 // The picker's.
 inline constexpr const char* kAffixList = "组合框1";
 inline constexpr const char* kInsertButton = "按钮1";

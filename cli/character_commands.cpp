@@ -269,7 +269,20 @@ class SetAffixCommand : public CharacterCommand {
     if (row_ >= session.affixes().RowCount())
       return Fail(kExitFailed, "item " + std::to_string(item_) + " has no affix row " +
                                    std::to_string(row_) + "; nothing was written");
-    session.affixes().Edit(row_, 1, ToCell(value_, raw_));
+    // The window's hints as warnings, the value stored as typed, as `set` does for a stat.
+    const std::string value = ToCell(value_, raw_);
+    const ValueHint hint =
+        StatValueHint(session.app().document(), AffixValuePath(item_, row_ - 1), value);
+    const std::string where = "item " + std::to_string(item_) + " affix row " + std::to_string(row_);
+    if (hint == ValueHint::kNotANumber)
+      Warn(where + " holds a number, and \"" + value_ + "\" is not one; it is stored as text");
+    else if (hint == ValueHint::kOutOfRange)
+      Warn(where + ": " + value_ + " is outside what the game stores (0 to 2147483647)");
+    auto& answer = session.dialogs().answer;
+    const auto asked = answer;
+    answer = [](const ui::MemoryDialogs::Shown&) { return 0; };
+    session.affixes().Edit(row_, 1, value);
+    answer = asked;
     if (!session.app().LastEditApplied())
       return Fail(kExitFailed, "affix row " + std::to_string(row_) +
                                    " has no value to set; nothing was written");

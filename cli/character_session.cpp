@@ -114,6 +114,7 @@ int CharacterSession::Save() {
   std::string error;
   if (app_.OnSaveClicked(&error)) return kExitOk;
   const SaveOutcome outcome = app_.LastSave().outcome;
+  if (outcome == SaveOutcome::kNothingToSave) return kExitOk;  // the file holds the values already
   const bool refused = outcome == SaveOutcome::kDamaged || outcome == SaveOutcome::kChangedOnDisk ||
                        outcome == SaveOutcome::kWouldNotLoad || outcome == SaveOutcome::kLocked;
   std::string reason = error;

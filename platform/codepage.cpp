@@ -291,4 +291,55 @@ std::string UnitToGbk(char16_t unit) {
   return std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
+std::string Utf8ToShownGbk(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t cp = DecodeUtf8(utf8, i);
+    // U+F8F5 is GBK's lone 0xFF: escaped too, so that 0xFF always starts an escape.
+    if (cp < 0x10000 && cp != 0xF8F5 && cp != 0xFFFD) {
+      const std::string gbk = UnitToGbk(static_cast<char16_t>(cp));
+      if (!gbk.empty() || cp == 0) {
+        out += cp == 0 ? std::string(1, '\0') : gbk;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(kShownEscape));
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+std::u16string ShownGbkToUtf16(std::string_view gbk) {
+  std::u16string out;
+  size_t start = 0;
+  for (size_t i = 0; i < gbk.size();) {
+    if (static_cast<unsigned char>(gbk[i]) != kShownEscape) {
+      // A lead byte takes its trail byte along (0xFF is never one).
+      i += IsGbkLeadByte(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() ? 2 : 1;
+      continue;
+    }
+    // Only what Utf8ToShownGbk writes is an escape: a whole UTF-8 sequence of a character GBK
+    // cannot spell. Any other 0xFF is GBK's own (U+F8F5) and stays as GbkToUtf16 reads it.
+    size_t next = i + 1;
+    const char32_t cp = next < gbk.size() ? DecodeUtf8(gbk, next) : 0;
+    std::string again;
+    AppendUtf8(again, cp);
+    const bool escape = cp >= 0x80 && gbk.substr(i + 1, next - i - 1) == again &&
+                        (cp > 0xFFFF || cp == 0xF8F5 || UnitToGbk(static_cast<char16_t>(cp)).empty());
+    if (!escape) {
+      ++i;
+      continue;
+    }
+    out += GbkToUtf16(gbk.substr(start, i - start));
+    AppendUtf16(out, cp);
+    i = next;
+    start = i;
+  }
+  out += GbkToUtf16(gbk.substr(start));
+  return out;
+}
+
+std::string ShownGbkToUtf8(std::string_view gbk) { return Utf16ToUtf8(ShownGbkToUtf16(gbk)); }
+
 }  // namespace platform

@@ -59,6 +59,17 @@ class GbkToUtf8Writer {
 // UTF-8 -> GBK through UTF-16.
 std::string Utf8ToGbk(std::string_view utf8, bool* usedDefault = nullptr);
 
+// Texts shown to the player can name files GBK cannot spell. In a shown text each such character
+// is the byte 0xFF followed by the character's UTF-8 bytes: GBK never uses 0xFF as a lead or a
+// trail byte, so nothing else is read as one. Only the places that display a text decode it (the
+// toolkits, and whoever prints a shown text); the other conversions above leave 0xFF as it is.
+inline constexpr unsigned char kShownEscape = 0xFF;
+// UTF-8 -> GBK, each character GBK cannot spell escaped as above.
+std::string Utf8ToShownGbk(std::string_view utf8);
+// A shown GBK text -> UTF-16 / UTF-8, its escaped characters as themselves.
+std::u16string ShownGbkToUtf16(std::string_view gbk);
+std::string ShownGbkToUtf8(std::string_view gbk);
+
 // One GBK character (a single byte, or a lead byte with its trail byte) -> its UTF-16 unit.
 // Returns 0x003F for a sequence that names no character.
 char16_t GbkCharToUnit(std::string_view oneChar);

@@ -153,6 +153,12 @@ void MemoryButton::Click() {
   if (visible && enabled && onClicked) onClicked();
 }
 
+void MemoryCheckBox::Click() {
+  if (!visible || !enabled) return;
+  checked_ = !checked_;
+  if (onToggled) onToggled();
+}
+
 void MemoryTextField::Type(const std::string& text) {
   text_ = text;
   if (onChanged) onChanged();
@@ -185,6 +191,12 @@ MemoryWindow::MemoryWindow(const WindowLayout& layout)
         auto button = std::make_unique<MemoryButton>();
         button->SetCaption(c.caption);
         control = std::move(button);
+        break;
+      }
+      case ControlType::kCheckBox: {
+        auto box = std::make_unique<MemoryCheckBox>();
+        box->SetCaption(c.caption);
+        control = std::move(box);
         break;
       }
       case ControlType::kLabel: {
@@ -230,9 +242,9 @@ void MemoryDialogs::ShowMessage(MessageKind kind, const std::string& title,
 }
 
 int MemoryDialogs::Ask(MessageKind kind, const std::string& title, const std::string& text,
-                       const std::vector<std::string>& buttons, int /*defaultButton*/,
+                       const std::vector<std::string>& buttons, int defaultButton,
                        int cancelButton) {
-  shown.push_back({kind, title, text, buttons});
+  shown.push_back({kind, title, text, buttons, defaultButton});
   if (!answer) return cancelButton;
   int pressed = answer(shown.back());
   return pressed >= 0 && static_cast<size_t>(pressed) < buttons.size() ? pressed : cancelButton;

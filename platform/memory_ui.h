@@ -21,12 +21,14 @@ class MemoryControl {
  public:
   bool visible = true;
   bool enabled = true;
+  std::string toolTip;
 };
 
 class MemoryListBox : public ListBox, public MemoryControl {
  public:
   void SetVisible(bool v) override { visible = v; }
   void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
   void InsertItem(int index, const std::string& text, int32_t itemData = 0) override;
   void SetItemShownName(int index, const std::string& utf8Name) override;
   std::string ItemText(int index) const override;
@@ -58,6 +60,7 @@ class MemoryComboBox : public ComboBox, public MemoryControl {
  public:
   void SetVisible(bool v) override { visible = v; }
   void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
   void InsertItem(int index, const std::string& text) override;
   int ItemCount() const override;
   std::string ItemText(int index) const override;
@@ -79,6 +82,7 @@ class MemoryGrid : public Grid, public MemoryControl {
   MemoryGrid();
   void SetVisible(bool v) override { visible = v; }
   void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
   void SetCellText(int row, int column, const std::string& text) override;
   std::string CellText(int row, int column) const override;
   void AppendRow(const std::string& label) override;
@@ -106,6 +110,7 @@ class MemoryTabControl : public TabControl, public MemoryControl {
   explicit MemoryTabControl(std::vector<std::string> pages) : pages_(std::move(pages)) {}
   void SetVisible(bool v) override { visible = v; }
   void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
   void SetPageCaption(int page, const std::string& caption) override;
   int CurrentPage() const override { return current_; }
   std::string PageCaption(int page) const;
@@ -120,6 +125,7 @@ class MemoryButton : public Button, public MemoryControl {
  public:
   void SetVisible(bool v) override { visible = v; }
   void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
   void SetCaption(const std::string& caption) override { caption_ = caption; }
   const std::string& Caption() const { return caption_; }
   // The user clicks the button (nothing happens while it is hidden or disabled).
@@ -129,10 +135,29 @@ class MemoryButton : public Button, public MemoryControl {
   std::string caption_;
 };
 
+class MemoryCheckBox : public CheckBox, public MemoryControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  bool Checked() const override { return checked_; }
+  void SetChecked(bool checked) override { checked_ = checked; }
+  const std::string& Caption() const { return caption_; }
+  // The user clicks it (nothing happens while it is hidden or disabled): ticked or cleared, and
+  // onToggled is raised.
+  void Click();
+
+ private:
+  std::string caption_;
+  bool checked_ = false;
+};
+
 class MemoryLabel : public Label, public MemoryControl {
  public:
   void SetVisible(bool v) override { visible = v; }
   void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
 
@@ -144,6 +169,7 @@ class MemoryTextField : public TextField, public MemoryControl {
  public:
   void SetVisible(bool v) override { visible = v; }
   void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
   void SetPlaceholder(const std::string& text) override { placeholder_ = text; }
@@ -195,6 +221,7 @@ class MemoryDialogs : public Dialogs {
     std::string title;
     std::string text;
     std::vector<std::string> buttons;  // empty for a message
+    int defaultButton = -1;            // of a question: the one Return presses
   };
 
   void ShowMessage(MessageKind kind, const std::string& title, const std::string& text) override;

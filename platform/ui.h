@@ -26,6 +26,8 @@ class Control {
   virtual ~Control() = default;
   virtual void SetVisible(bool visible) = 0;
   virtual void SetEnabled(bool enabled) = 0;
+  // The text shown while the pointer rests on the control (a disabled one too); empty: none.
+  virtual void SetToolTip(const std::string& text) = 0;
 };
 
 class ListBox : public Control {
@@ -89,6 +91,17 @@ class Button : public Control {
   virtual void SetCaption(const std::string& caption) = 0;
 
   std::function<void()> onClicked;
+};
+
+// A check box with its caption beside it; a click of the user ticks or clears it.
+class CheckBox : public Control {
+ public:
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual bool Checked() const = 0;
+  virtual void SetChecked(bool checked) = 0;
+
+  // The user ticked or cleared it; Checked() says which.
+  std::function<void()> onToggled;
 };
 
 class Label : public Control {
@@ -170,6 +183,9 @@ class Dialogs {
   virtual std::optional<std::string> ChooseFolder(const std::string& title,
                                                   const std::string& start) = 0;
   virtual TableChoice ChooseFromTable(const TableDialog& dialog) = 0;
+  // The interface language is now `code` ("zh-CN", "zh-TW", "en"): the toolkit's own texts (a
+  // message's OK, the folder chooser) follow it where the toolkit has them to translate.
+  virtual void SetLanguage(const std::string& /*code*/) {}
 };
 
 // What the program remembers between runs: keys and values are UTF-8.

@@ -19,6 +19,7 @@ enum class ControlType {
   kButton,
   kLabel,      // one line of text the program sets (a status line, a notice)
   kTextField,  // one line the user types (a search field)
+  kCheckBox,   // a setting the user turns on or off
 };
 
 // The character sets a font can ask for (the values Windows gives them).
@@ -40,7 +41,7 @@ struct ControlLayout {
   int top = 0;
   int width = 0;
   int height = 0;
-  std::string caption;             // buttons and labels
+  std::string caption;             // buttons, check boxes and labels
   std::vector<std::string> pages;  // tab controls: the page captions, in order
   std::vector<int> columnWidths;   // grids: the width of each column but the last, which fills
   std::optional<FontLayout> font;  // absent: the window's font

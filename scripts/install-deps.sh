@@ -9,7 +9,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev rapidjson-dev
   libicu-dev
-  qt6-base-dev libgl-dev fonts-wqy-microhei
+  qt6-base-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei
   xvfb xauth
   lintian appstream x11-utils man-db file
 )

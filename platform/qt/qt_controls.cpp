@@ -11,7 +11,7 @@
 
 namespace platform::qt {
 
-QString FromGbk(const std::string& gbk) { return QString::fromStdU16String(GbkToUtf16(gbk)); }
+QString FromGbk(const std::string& gbk) { return QString::fromStdU16String(ShownGbkToUtf16(gbk)); }
 
 std::string ToGbk(const QString& text) {
   return Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
@@ -272,6 +272,23 @@ QtButton::~QtButton() { QObject::disconnect(clicked_); }
 
 void QtButton::SetCaption(const std::string& caption) {
   if (button_) button_->setText(FromGbk(caption));
+}
+
+QtCheckBox::QtCheckBox(QCheckBox* widget) : QtControl(widget), box_(widget) {
+  // clicked, unlike toggled, is the user's alone.
+  clicked_ = QObject::connect(widget, &QCheckBox::clicked, widget, [this] {
+    if (onToggled) onToggled();
+  });
+}
+
+QtCheckBox::~QtCheckBox() { QObject::disconnect(clicked_); }
+
+void QtCheckBox::SetCaption(const std::string& caption) {
+  if (box_) box_->setText(FromGbk(caption));
+}
+
+void QtCheckBox::SetChecked(bool checked) {
+  if (box_) box_->setChecked(checked);
 }
 
 void QtLabel::SetText(const std::string& text) {

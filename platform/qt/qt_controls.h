@@ -3,6 +3,7 @@
 // window owns it); once the widget is gone the adapter answers like an empty control.
 //
 // Texts cross here: GBK on the ui side, UTF-16 (QString) on the Qt side.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,9 @@ class QtControl : public Base {
   }
   void SetEnabled(bool enabled) override {
     if (widget_) widget_->setEnabled(enabled);
+  }
+  void SetToolTip(const std::string& text) override {
+    if (widget_) widget_->setToolTip(FromGbk(text));
   }
 
  protected:
@@ -141,6 +145,21 @@ class QtButton : public QtControl<ui::Button> {
 
  private:
   QPointer<QPushButton> button_;
+  QMetaObject::Connection clicked_;
+};
+
+class QtCheckBox : public QtControl<ui::CheckBox> {
+ public:
+  explicit QtCheckBox(QCheckBox* widget);
+  ~QtCheckBox() override;
+  QtCheckBox(const QtCheckBox&) = delete;
+  QtCheckBox& operator=(const QtCheckBox&) = delete;
+  void SetCaption(const std::string& caption) override;
+  bool Checked() const override { return box_ && box_->isChecked(); }
+  void SetChecked(bool checked) override;
+
+ private:
+  QPointer<QCheckBox> box_;
   QMetaObject::Connection clicked_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_toolkit.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLibraryInfo>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +34,19 @@ QMessageBox::Icon IconOf(ui::MessageKind kind) {
 }
 
 }  // namespace
+
+void QtDialogs::SetLanguage(const std::string& code) {
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_.get());
+    translator_.reset();
+  }
+  if (code != "zh-CN" && code != "zh-TW") return;  // Qt's own texts are English
+  auto translator = std::make_unique<QTranslator>();
+  const QString name = code == "zh-CN" ? "qtbase_zh_CN" : "qtbase_zh_TW";
+  if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+  QCoreApplication::installTranslator(translator.get());
+  translator_ = std::move(translator);
+}
 
 void QtDialogs::ShowMessage(ui::MessageKind kind, const std::string& title, const std::string& text) {
   QMessageBox box(IconOf(kind), FromGbk(title), FromGbk(text), QMessageBox::Ok, parent_);

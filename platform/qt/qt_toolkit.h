@@ -2,6 +2,7 @@
 // The ui toolkit on Qt 6 Widgets: windows from layouts (qt_window.h), modal dialogs, and settings
 // kept with QSettings (~/.config/fendra/fendra-editor.conf on Linux).
 #include <QPointer>
+#include <QTranslator>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -20,9 +21,12 @@ class QtDialogs : public ui::Dialogs {
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& start) override;
   ui::TableChoice ChooseFromTable(const ui::TableDialog& dialog) override;
+  // Loads Qt's own translations of that language (qtbase_zh_CN.qm, ...) where they are installed.
+  void SetLanguage(const std::string& code) override;
 
  private:
   QPointer<QWidget> parent_;
+  std::unique_ptr<QTranslator> translator_;  // installed while a translation is loaded
 };
 
 class QtSettings : public ui::Settings {

@@ -76,6 +76,10 @@ std::pair<QWidget*, std::unique_ptr<ui::Control>> CreateControl(const ui::Contro
       auto* button = new QPushButton(FromGbk(c.caption), parent);
       return {button, std::make_unique<QtButton>(button)};
     }
+    case ui::ControlType::kCheckBox: {
+      auto* box = new QCheckBox(FromGbk(c.caption), parent);
+      return {box, std::make_unique<QtCheckBox>(box)};
+    }
     case ui::ControlType::kLabel: {
       auto* label = new QLabel(parent);
       label->setWordWrap(c.wordWrap);

@@ -10,7 +10,7 @@
 namespace platform::win32 {
 
 std::wstring FromGbk(const std::string& gbk) {
-  const std::u16string units = GbkToUtf16(gbk);
+  const std::u16string units = ShownGbkToUtf16(gbk);
   return std::wstring(units.begin(), units.end());
 }
 
@@ -47,6 +47,30 @@ Win32ControlBase* Win32ControlBase::Of(HWND hwnd) {
 void Win32ControlBase::Attach(HWND hwnd) {
   hwnd_ = hwnd;
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void Win32ControlBase::SetToolTipText(const std::wstring& text) {
+  if (!hwnd_) return;
+  toolTipText_ = text;
+  if (!toolTip_) {
+    if (text.empty()) return;
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               GetAncestor(hwnd_, GA_ROOT), nullptr, GetModuleHandleW(nullptr),
+                               nullptr);
+    if (!toolTip_) return;
+  }
+  // The tool is the control; its parent's messages are watched too, because a disabled control
+  // gets no mouse messages of its own, and a disabled control is what most needs to say why.
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(hwnd_);
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (text.empty()) return;
+  tool.lpszText = toolTipText_.data();
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 namespace {
@@ -449,6 +473,22 @@ void Win32Button::SetCaption(const std::string& caption) {
 
 void Win32Button::OnCommand(WORD code) {
   if (code == BN_CLICKED && onClicked) onClicked();
+}
+
+void Win32CheckBox::SetCaption(const std::string& caption) {
+  if (hwnd_) SetWindowTextW(hwnd_, WithoutMnemonics(FromGbk(caption)).c_str());
+}
+
+bool Win32CheckBox::Checked() const {
+  return hwnd_ && SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32CheckBox::SetChecked(bool checked) {
+  if (hwnd_) SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Win32CheckBox::OnCommand(WORD code) {
+  if (code == BN_CLICKED && onToggled) onToggled();
 }
 
 void Win32Label::SetText(const std::string& text) {

@@ -48,7 +48,11 @@ class Win32ControlBase {
 
  protected:
   void Attach(HWND hwnd);
+  // Shows `text` while the pointer rests on the control; empty removes it.
+  void SetToolTipText(const std::wstring& text);
   HWND hwnd_ = nullptr;
+  HWND toolTip_ = nullptr;  // created at the first tool tip; destroyed with the parent window
+  std::wstring toolTipText_;
 };
 
 template <typename Base>
@@ -61,6 +65,7 @@ class Win32Control : public Base, public Win32ControlBase {
   void SetEnabled(bool enabled) override {
     if (hwnd_) EnableWindow(hwnd_, enabled);
   }
+  void SetToolTip(const std::string& text) override { SetToolTipText(FromGbk(text)); }
 };
 
 // A LISTBOX. Item texts (GBK) and data are kept here, the box shows each item's shown text. While
@@ -158,6 +163,16 @@ class Win32Button : public Win32Control<ui::Button> {
  public:
   explicit Win32Button(HWND hwnd) { Attach(hwnd); }
   void SetCaption(const std::string& caption) override;
+  void OnCommand(WORD code) override;
+};
+
+// A BS_AUTOCHECKBOX button: the control ticks itself on a click.
+class Win32CheckBox : public Win32Control<ui::CheckBox> {
+ public:
+  explicit Win32CheckBox(HWND hwnd) { Attach(hwnd); }
+  void SetCaption(const std::string& caption) override;
+  bool Checked() const override;
+  void SetChecked(bool checked) override;
   void OnCommand(WORD code) override;
 };
 

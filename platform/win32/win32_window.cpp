@@ -68,6 +68,8 @@ ChildClass ClassOf(const ui::ControlLayout& c) {
               WS_EX_CLIENTEDGE};
     case ui::ControlType::kButton:
       return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ui::ControlType::kCheckBox:
+      return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
     case ui::ControlType::kLabel:
       return {L"STATIC",
               static_cast<DWORD>(SS_LEFT | SS_NOPREFIX | (c.wordWrap ? 0 : SS_PATHELLIPSIS | SS_CENTERIMAGE)),
@@ -172,7 +174,9 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
     // A drop-down list's height includes its open list.
     const int height = c.type == ui::ControlType::kComboBox ? c.height + 200 : c.height;
     HWND child = CreateWindowExW(kind.exStyle, kind.name,
-                                 c.type == ui::ControlType::kButton ? FromGbk(c.caption).c_str() : L"",
+                                 c.type == ui::ControlType::kButton || c.type == ui::ControlType::kCheckBox
+                                     ? FromGbk(c.caption).c_str()
+                                     : L"",
                                  WS_CHILD | WS_CLIPSIBLINGS | kind.style, Scaled(left), Scaled(top),
                                  Scaled(c.width), Scaled(height), hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
@@ -212,6 +216,12 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
       }
       case ui::ControlType::kButton: {
         auto a = std::make_unique<Win32Button>(child);
+        base_ = a.get();
+        adapter = std::move(a);
+        break;
+      }
+      case ui::ControlType::kCheckBox: {
+        auto a = std::make_unique<Win32CheckBox>(child);
         base_ = a.get();
         adapter = std::move(a);
         break;

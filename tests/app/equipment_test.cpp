@@ -100,9 +100,37 @@ TEST_F(EquipmentTest, AnEditWritesTheSelectedSlotsItem) {
   window.SelectItem(0);
   window.affixes.Edit(2, 1, "12%");
   EXPECT_EQ(Value(AffixValuePath(0, 1)), "12%");
+  window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };  // kept as typed
   window.affixes.Edit(1, 1, "true");
   EXPECT_EQ(window.app.document().GetValue(AffixValuePath(0, 0), {}, &type), "true");
   EXPECT_EQ(type, kBoolean);
+}
+
+// A value typed into an affix gets the hints a stat gets: asked first, stored only when kept.
+TEST_F(EquipmentTest, AnAffixValueTheGameMayNotReadAsksFirst) {
+  struct Case {
+    const char* typed;
+    bool asked;
+  };
+  const Case cases[] = {{"12a", true}, {"-5", true}, {"3000000000", true}, {"25", false}};
+  window.SelectItem(0);
+  for (const Case& c : cases) {
+    for (int answer : {1, 0}) {  // 取消, then keep it
+      SCOPED_TRACE(std::string(c.typed) + (answer == 0 ? " kept" : " cancelled"));
+      window.shown().clear();
+      window.dialogs().answer = [answer](const ui::MemoryDialogs::Shown&) { return answer; };
+      window.affixes.Edit(1, 1, c.typed);
+      ASSERT_EQ(window.shown().size(), c.asked ? 1u : 0u);
+      const bool stored = !c.asked || answer == 0;
+      if (c.asked) {
+        EXPECT_NE(window.shown()[0].text.find(Gbk("火焰伤害")), std::string::npos);
+        EXPECT_EQ(window.shown()[0].defaultButton, 1);  // Return cancels
+      }
+      EXPECT_EQ(Value(AffixValuePath(0, 0)), stored ? c.typed : "18");
+      EXPECT_EQ(window.affixes.CellText(1, 1), stored ? c.typed : "18");
+      if (stored) window.app.OnUndo();
+    }
+  }
 }
 
 TEST_F(EquipmentTest, EditsWithoutAnAffixChangeNothing) {
@@ -236,6 +264,69 @@ TEST_F(EquipmentTest, InsertThatFindsNoPlaceChangesNothingAndCloses) {
     EXPECT_EQ(Nodes(), before) << item;
     EXPECT_EQ(window.affixes.RowCount(), rows) << item;
   }
+}
+
+// Where no affix can go, "插入属性" is disabled and says why; reached anyway, the message says
+// it in the player's words.
+TEST_F(EquipmentTest, InsertIsDisabledWhereNoAffixCanGoAndSaysWhy) {
+  setup.AddCharacter("Bare", R"({"InventoryEquipped":[{"MagicEffects":{"Seed":1,"RolledAffixes":[]}}]})");
+  auto& insertAffix = window.Control<ui::MemoryButton>(control::kInsertAffixButton);
+  const std::pair<int32_t, std::string> blocked[] = {
+      {2, "“Hands”中的物品不带词缀"},   // an empty MagicEffects
+      {3, "“靴子”中的物品不带词缀"},    // no RolledAffixes
+      {4, "“戒指”中的物品不带词缀"},    // no MagicEffects
+  };
+  window.SelectItem(0);
+  EXPECT_TRUE(insertAffix.enabled);
+  EXPECT_EQ(insertAffix.toolTip, "");
+  for (const auto& [item, why] : blocked) {
+    SCOPED_TRACE(item);
+    window.SelectItem(item);
+    EXPECT_FALSE(insertAffix.enabled);
+    EXPECT_NE(platform::GbkToUtf8(insertAffix.toolTip).find(why), std::string::npos)
+        << platform::GbkToUtf8(insertAffix.toolTip);
+    window.shown().clear();
+    AffixPicker picker;
+    window.app.OnAffixPickerCreated(picker.controls());
+    EXPECT_FALSE(window.app.OnInsertClicked(picker.controls()));
+    ASSERT_EQ(window.shown().size(), 1u);
+    const std::string message = platform::GbkToUtf8(window.shown()[0].text);
+    EXPECT_NE(message.find(why), std::string::npos) << message;
+    EXPECT_EQ(message.find("MagicEffects"), std::string::npos) << message;
+  }
+  // A slot whose item the character does not have.
+  MainWindow bare(setup.Paths());
+  bare.Create();
+  bare.SelectCharacter("Bare");
+  auto& bareInsert = bare.Control<ui::MemoryButton>(control::kInsertAffixButton);
+  bare.SelectItem(3);
+  EXPECT_FALSE(bareInsert.enabled);
+  EXPECT_NE(platform::GbkToUtf8(bareInsert.toolTip).find("“靴子”栏位没有装备物品"), std::string::npos)
+      << platform::GbkToUtf8(bareInsert.toolTip);
+  bare.SelectItem(0);
+  EXPECT_TRUE(bareInsert.enabled);
+}
+
+// A search that finds nothing says so, not that the catalogue is empty, and 插入 waits for a match.
+TEST_F(EquipmentTest, APickerSearchThatFindsNothingSaysSo) {
+  window.SelectItem(0);
+  window.window.OpenAffixPicker();
+  ui::MemoryWindow* picker = window.toolkit.WindowNamed("AffixPickerWindow");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(platform::GbkToUtf8(picker->Title()), "插入属性");
+  auto& search = *picker->Find<ui::MemoryTextField>(ControlName(control::kSearch));
+  auto& insert = *picker->Find<ui::MemoryButton>(ControlName(control::kInsertButton));
+  EXPECT_TRUE(insert.enabled);
+  search.Type("zzz");
+  EXPECT_FALSE(insert.enabled);
+  const std::string why = "没有与“zzz”相符的词缀";
+  EXPECT_NE(platform::GbkToUtf8(insert.toolTip).find(why), std::string::npos);
+  search.Press(ui::Key::kEnter);
+  ASSERT_EQ(window.shown().size(), 1u);
+  EXPECT_NE(platform::GbkToUtf8(window.shown()[0].text).find(why), std::string::npos);
+  search.Type("");
+  EXPECT_TRUE(insert.enabled);
+  EXPECT_EQ(insert.toolTip, "");
 }
 
 TEST_F(EquipmentTest, InsertWithoutASlotInsertsNothingAndCloses) {

@@ -134,8 +134,12 @@ TEST_F(SaveSafetyTest, AnEmptySaveIsToldOnOpenAndNeverWritten) {
     EXPECT_EQ(window->shown()[0].kind, ui::MessageKind::kWarning);
     EXPECT_NE(platform::GbkToUtf8(window->shown()[0].text).find("存档是空的"), std::string::npos)
         << platform::GbkToUtf8(window->shown()[0].text);
+    // Unedited, the button has nothing to save; the writer behind it refuses the empty document
+    // whatever asks it.
     EXPECT_FALSE(window->app.OnSaveClicked());
-    EXPECT_EQ(window->app.LastSave().outcome, SaveOutcome::kEmptyDocument);
+    EXPECT_EQ(window->app.LastSave().outcome, SaveOutcome::kNothingToSave);
+    EXPECT_EQ(window->app.saveEditor().Save(window->app.document()).outcome,
+              SaveOutcome::kEmptyDocument);
     EXPECT_EQ(ReadFile(HeroFile()), bytes);
   }
 }

@@ -59,9 +59,10 @@ TEST_F(SavingTest, WritesThePrettyTextAsUtf8WithoutAByteOrderMark) {
             "\t\t]\r\n"
             "\t}\r\n"
             "}");
-  // Saving changes neither the document nor the grid, and can be repeated.
+  // Saving changes neither the document nor the grid; saved again, it has nothing to write.
   EXPECT_EQ(window.stats.CellText(1, 1), "4");
-  ASSERT_TRUE(window.app.OnSaveClicked());
+  EXPECT_FALSE(window.app.OnSaveClicked());
+  EXPECT_EQ(window.app.LastSave().outcome, SaveOutcome::kNothingToSave);
 }
 
 TEST_F(SavingTest, NothingIsWrittenWithoutALoadedCharacterOrData) {
@@ -254,11 +255,12 @@ TEST_F(SavingTest, EveryDemoCharacterSurvivesLoadAndSave) {
     std::string path = window.app.saveEditor().ListedFiles()[static_cast<size_t>(i)];
     std::vector<JsonNode> before = Loaded(path);
     ASSERT_GT(before.size(), 1u) << path;
-    ASSERT_TRUE(window.app.OnSaveClicked()) << path;
+    // The button has nothing to save without an edit: the writer it runs is asked directly.
+    ASSERT_TRUE(window.app.saveEditor().Save(window.app.document()).saved()) << path;
     std::string first = ReadFile(path);
     EXPECT_EQ(Loaded(path), before) << path;
     EXPECT_NE(first.substr(0, 3), "\xEF\xBB\xBF");
-    ASSERT_TRUE(window.app.OnSaveClicked());
+    ASSERT_TRUE(window.app.saveEditor().Save(window.app.document()).saved());
     EXPECT_EQ(ReadFile(path), first) << "a second save changes nothing: " << path;
   }
   // The character whose name GBK cannot spell keeps it, as the JSON escape of the same text.

@@ -130,6 +130,68 @@ TEST_F(StatsTest, AnAbsentStatShowsEmptyAndTakesNoEdit) {
   EXPECT_EQ(window.app.document().Nodes(), before);
 }
 
+// A number typed into a stat the save holds as text stays text, and is hinted like any other
+// number the game cannot store.
+TEST_F(StatsTest, ANumberTypedIntoAStatHeldAsTextGetsTheRangeHint) {
+  struct Case {
+    const char* typed;
+    bool asked;
+  };
+  const Case cases[] = {{"3000000000", true}, {"-5", true}, {"3500", false}, {"abc", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    window.shown().clear();
+    window.stats.Edit(2, 1, Gbk(c.typed));  // 经验, "3400"
+    ASSERT_EQ(window.shown().size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_NE(window.shown()[0].text.find(Gbk("经验")), std::string::npos);
+      EXPECT_EQ(Stored("Stats.CurrentXP"), std::make_pair(int32_t{kString}, std::string("3400")));
+    } else {
+      EXPECT_EQ(Stored("Stats.CurrentXP"), std::make_pair(int32_t{kString}, std::string(c.typed)));
+      window.app.OnUndo();
+    }
+  }
+}
+
+// A value typed for a stat the save lacks is not dropped: the player is asked to add it.
+TEST_F(StatsTest, AStatTheSaveLacksIsAddedWhenThePlayerAgrees) {
+  window.SelectCharacter("Other");  // Stats holds Level alone
+  const std::vector<JsonNode> before = window.app.document().Nodes();
+  for (int answer : {1, 0}) {  // 取消, then 添加
+    SCOPED_TRACE(answer);
+    window.shown().clear();
+    window.dialogs().answer = [answer](const ui::MemoryDialogs::Shown&) { return answer; };
+    window.stats.Edit(5, 1, "500");
+    ASSERT_EQ(window.shown().size(), 1u);
+    EXPECT_NE(window.shown()[0].text.find(Gbk("金币")), std::string::npos);
+    EXPECT_NE(window.shown()[0].text.find("Stats.Gold"), std::string::npos);
+    EXPECT_EQ(window.shown()[0].buttons, (std::vector<std::string>{Gbk("添加"), Gbk("取消")}));
+    EXPECT_EQ(window.app.LastEditApplied(), answer == 0);
+    EXPECT_EQ(window.app.IsModified(), answer == 0);
+    EXPECT_EQ(window.stats.CellText(5, 1), answer == 0 ? "500" : "");
+  }
+  EXPECT_EQ(Stored("Stats.Gold"), std::make_pair(int32_t{kNumber}, std::string("500")));
+  std::string text;
+  window.app.document().ToJsonText({}, {}, text);
+  EXPECT_EQ(text, R"({"Stats":{"Level":99,"Gold":500}})");
+  window.app.OnUndo();
+  EXPECT_EQ(window.app.document().Nodes(), before);
+  EXPECT_FALSE(window.app.IsModified());
+  EXPECT_EQ(window.stats.CellText(5, 1), "");
+
+  // No Stats object at all: said, and nothing is guessed.
+  setup.AddCharacter("Bare", R"({"Name":"x"})");
+  MainWindow bare(setup.Paths());
+  bare.Create();
+  bare.SelectCharacter("Bare");
+  bare.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };
+  bare.stats.Edit(5, 1, "500");
+  ASSERT_EQ(bare.shown().size(), 1u);
+  EXPECT_TRUE(bare.shown()[0].buttons.empty());
+  EXPECT_FALSE(bare.app.IsModified());
+  EXPECT_EQ(bare.stats.CellText(5, 1), "");
+}
+
 TEST_F(StatsTest, AVanishedFileLoadsAsNothingButCountsAsLoaded) {
   fs::remove(setup.saves + "/Other.json");
   window.SelectCharacter("Other");

@@ -118,7 +118,7 @@ TEST_F(WindowFlowTest, InsertingSaysWhyNothingWasInserted) {
   window.SelectItem(1);  // an item without MagicEffects
   window.window.OpenAffixPicker();
   EXPECT_FALSE(window.app.OnInsertClicked(window.window.pickerControls()));
-  EXPECT_NE(Utf8(window.shown().back().text).find("“戒指”中的物品没有词缀列表"), std::string::npos);
+  EXPECT_NE(Utf8(window.shown().back().text).find("“戒指”中的物品不带词缀"), std::string::npos);
   EXPECT_FALSE(window.app.IsModified());
 }
 
@@ -196,11 +196,23 @@ TEST_F(WindowFlowTest, SavingCanListTheChangesFirstUntilToldNotTo) {
   };
   EXPECT_FALSE(asking.app.OnSaveClicked());  // 取消
   EXPECT_EQ(ReadFile(HeroFile()), kHero);
+  ui::MemoryCheckBox& reviewFirst = asking.Control<ui::MemoryCheckBox>(control::kReviewFirst);
+  EXPECT_TRUE(reviewFirst.Checked());
+  EXPECT_EQ(Utf8(reviewFirst.Caption()), "保存前查看修改");
   button = 1;  // 保存且不再询问
   EXPECT_TRUE(asking.app.OnSaveClicked());
+  EXPECT_FALSE(reviewFirst.Checked());
   asking.stats.Edit(1, 1, "5");
   EXPECT_TRUE(asking.app.OnSaveClicked());
   EXPECT_EQ(lists, 2);
+
+  // Turned back on in the window: the next save lists the changes again, and so does the next run.
+  reviewFirst.Click();
+  EXPECT_EQ(asking.toolkit.settings().Value("reviewBeforeSaving"), "yes");
+  asking.stats.Edit(1, 1, "6");
+  button = 0;  // 保存
+  EXPECT_TRUE(asking.app.OnSaveClicked());
+  EXPECT_EQ(lists, 3);
 }
 
 TEST_F(WindowFlowTest, TheLanguageChangesEveryCaptionAndIsRemembered) {
@@ -265,6 +277,37 @@ TEST(WindowList, NamesGbkCannotSpellAreShownAsTheyAre) {
     EXPECT_EQ(window.stats.CellText(1, 1), std::to_string(window.characters.ShownName(i).size()));
   }
   EXPECT_EQ(shown, (std::set<std::string>{"한글", "😀", "한국", "Hero"}));
+
+  // The status line and the questions name them as they are, not as "??".
+  window.SelectCharacter("Hero");
+  for (const char* name : {"한글", "😀"}) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < window.characters.ItemCount(); ++i)
+      if (window.characters.ShownName(i) == name) window.characters.Select(i);
+    const std::string status =
+        platform::ShownGbkToUtf8(window.Control<ui::MemoryLabel>(control::kStatusLine).Text());
+    EXPECT_NE(status.find(std::string(name) + ".json"), std::string::npos) << status;
+    window.stats.Edit(1, 1, "99");
+    window.shown().clear();
+    window.memoryWindow().RequestClose();  // asks about the unsaved edit, and is cancelled
+    ASSERT_EQ(window.shown().size(), 1u);
+    const std::string question = platform::ShownGbkToUtf8(window.shown()[0].text);
+    EXPECT_NE(question.find(std::string("“") + name + "”"), std::string::npos) << question;
+    window.app.OnUndo();
+  }
+}
+
+// Shown texts carry what GBK cannot spell; every other GBK text reads as before.
+TEST(ShownText, CharactersGbkCannotSpellSurviveAndGbkTextIsUntouched) {
+  for (const char* utf8 : {"한글.json", "星月 😀 Łukasz", "plain", "\uf8f5 and \ufffd", ""}) {
+    const std::string shown = platform::Utf8ToShownGbk(utf8);
+    EXPECT_EQ(platform::ShownGbkToUtf8(shown), utf8);
+  }
+  // GBK's own 0xFF, and bytes after it that are no escape, read as GbkToUtf8 reads them.
+  for (std::string gbk : {std::string("a\xFF"), std::string("\xFF\xFFx"), Gbk("星") + "\xFF" + Gbk("月"),
+                          std::string("\xFF\xE4\xB8\x80")}) {  // 0xFF + UTF-8 of 一, which GBK spells
+    EXPECT_EQ(platform::ShownGbkToUtf8(gbk), platform::GbkToUtf8(gbk));
+  }
 }
 
 TEST(WindowList, TheOrderCanBeByNameOrLastPlayed) {

@@ -126,6 +126,32 @@ TEST_F(CharacterCommands, AffixCommandsEditTheItemAndSave) {
   EXPECT_EQ(Backups().size(), 2u);  // each command is a run of its own
 }
 
+// A value the game may not read as meant is warned about, as in the window, and stored as typed:
+// an affix's value as a stat's, and a stat the save holds as text.
+TEST_F(CharacterCommands, ValuesTheGameMayNotReadAreWarnedAboutAndStoredAsTyped) {
+  struct Case {
+    std::vector<std::string> command;
+    const char* warning;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {{"set-affix", "Hero", "0", "1", "12a"}, "is not one", HeroSaved("3", "\"10\"", "\"12a\"")},
+      {{"set-affix", "Hero", "0", "1", "-5"}, "outside what the game stores", HeroSaved("3", "\"10\"", "-5")},
+      {{"set-affix", "Hero", "0", "1", "3000000000"}, "outside what the game stores",
+       HeroSaved("3", "\"10\"", "3000000000")},
+      {{"set", "Hero", "Stats.Gold", "3000000000"}, "outside what the game stores",
+       HeroSaved("3", "\"3000000000\"", "18")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command[0] + " " + c.command.back());
+    WriteFile(saves / "Hero.json", kHero);
+    const CliResult result = Run(c.command);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFile(saves / "Hero.json"), c.saved);
+  }
+}
+
 TEST_F(CharacterCommands, RefusalsWriteNothing) {
   struct Case {
     std::vector<std::string> args;

@@ -100,8 +100,8 @@ TEST_F(EditingTest, LoadingAndLeavingCellsUnchangedSavesTheFileAsItWas) {
   ASSERT_TRUE(OpenAndLeaveCell(window().statsGrid(), 1, 1));
   Save();
   EXPECT_EQ(SavedHero(), JoinCrLf(HeroLines()));
-  // The first overwrite kept the original.
-  EXPECT_EQ(QDir(world_.characterFolder() + "/editor-backups").entryList(QDir::Files).size(), 1);
+  // Nothing changed, so nothing was written, and no backup was needed.
+  EXPECT_EQ(QDir(world_.characterFolder() + "/editor-backups").entryList(QDir::Files).size(), 0);
 }
 
 TEST_F(EditingTest, TheSlotListShowsTheAffixesOfTheSelectedItem) {
@@ -143,7 +143,7 @@ TEST_F(EditingTest, InsertAddsTheChosenAffixThenThePickerCloses) {
   ASSERT_NE(picker, nullptr);
   EXPECT_TRUE(picker->isVisible());
   EXPECT_EQ(picker->windowModality(), Qt::ApplicationModal);
-  EXPECT_EQ(picker->windowTitle(), QString());
+  EXPECT_EQ(picker->windowTitle(), QString::fromUtf8("插入属性"));
   EXPECT_EQ(picker->size(), QSize(205, 135));
   EXPECT_EQ(picker->pos(), QPoint(50, 50));
   EXPECT_EQ(PickerList(picker)->objectName(), QString::fromUtf8("组合框1"));

@@ -277,6 +277,11 @@ void DialogAnswerer::Poll() {
     for (QAbstractButton* button : box->buttons()) captions << button->text();
     buttons_.push_back(captions);
     const QString wanted = answer ? answer(box->text()) : QString();
+    if (wanted == kPressReturn) {
+      QTest::keyClick(box, Qt::Key_Return);
+      if (box->isVisible()) box->reject();  // Return pressed nothing: taken as Esc
+      return;
+    }
     for (QAbstractButton* button : box->buttons()) {
       if (!wanted.isEmpty() && button->text() == wanted) {
         button->click();

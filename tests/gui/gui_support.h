@@ -155,10 +155,13 @@ struct SeenTable {
 
 // Answers the modal dialogs the window opens while it lives: each message box or question is
 // recorded and answered by pressing the button whose text `answer` gives (empty: the dialog's
-// escape button, as Esc would), a table dialog by `table` (nothing given: closed), a folder
+// escape button, as Esc would; kPressReturn: the Return key), a table dialog by `table` (nothing given: closed), a folder
 // chooser by `folder` (nothing given: cancelled).
 class DialogAnswerer {
  public:
+  // An answer that presses Return in the question instead of a button.
+  static inline const QString kPressReturn = QStringLiteral("<Return>");
+
   DialogAnswerer();
   ~DialogAnswerer();
   DialogAnswerer(const DialogAnswerer&) = delete;

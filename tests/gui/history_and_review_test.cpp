@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -185,6 +186,27 @@ TEST_F(HistoryTest, WithTheReviewBeforeSavingTheChangesAreListedFirstUntilThePla
   Save();
   EXPECT_EQ(answerer.Tables().size(), 2);
   EXPECT_EQ(SavedHero(), JoinCrLf(Replaced(HeroLines(), kLevel12, {Indented(2, "\"Level\":\t17,")})));
+
+  // The check box under the list shows it, and turns the review back on, for this run and the next.
+  auto* reviewFirst = window().widget()->findChild<QCheckBox*>(QString::fromUtf8("保存前查看"));
+  ASSERT_NE(reviewFirst, nullptr);
+  EXPECT_TRUE(reviewFirst->isVisible());
+  EXPECT_EQ(reviewFirst->text(), QString::fromUtf8("保存前查看修改"));
+  EXPECT_FALSE(reviewFirst->isChecked());
+  QTest::mouseClick(reviewFirst, Qt::LeftButton);
+  EXPECT_TRUE(reviewFirst->isChecked());
+  ASSERT_TRUE(TypeIntoCell(window().statsGrid(), 0, 1, "18"));
+  button = QString::fromUtf8("保存");
+  Save();
+  EXPECT_EQ(answerer.Tables().size(), 3);
+  EXPECT_EQ(SavedHero(), JoinCrLf(Replaced(HeroLines(), kLevel12, {Indented(2, "\"Level\":\t18,")})));
+  world_.Stop();
+  EXPECT_EQ(QSettings(world_.settingsFile(), QSettings::IniFormat).value("reviewBeforeSaving").toString(),
+            "yes");
+  world_.Start();
+  reviewFirst = window().widget()->findChild<QCheckBox*>(QString::fromUtf8("保存前查看"));
+  ASSERT_NE(reviewFirst, nullptr);
+  EXPECT_TRUE(reviewFirst->isChecked());
 }
 
 // A stat the game keeps as a number: text, or a number it cannot store, asks first.

@@ -73,7 +73,7 @@ TEST_F(KeyboardTest, TabAndShiftTabReachEveryControlAndLeaveTheTables) {
     window().characterList()->setFocus(Qt::TabFocusReason);
     QStringList forward = {"选择夹1"};
     forward << pageControls[page];
-    forward << QStringList{"按钮1", "查看修改", "恢复备份", "列表顺序", "界面语言", "列表框1"};
+    forward << QStringList{"按钮1", "查看修改", "恢复备份", "保存前查看", "列表顺序", "界面语言", "列表框1"};
     EXPECT_EQ(Walk(Qt::NoModifier, static_cast<int>(forward.size())), forward);
 
     QStringList backward;

@@ -164,4 +164,36 @@ TEST(Languages, TheLanguageChoiceChangesEveryCaptionAndKeepsTheLayoutWhole) {
   }
 }
 
+// Qt's own texts (a message's OK, the folder chooser) follow the window's language, and every
+// window has a title in it.
+TEST(Languages, QtsOwnTextsAndEveryTitleSpeakTheLanguage) {
+  struct Case {
+    Language language;
+    const char* ok;
+    const char* pickerTitle;
+  };
+  const Case cases[] = {{Language::kSimplifiedChinese, "确定", "插入属性"},
+                        {Language::kTraditionalChinese, "確定", "插入屬性"},
+                        {Language::kEnglish, "OK", "Add affix"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ok);
+    EditorWorld world;
+    world.WriteTestFiles();
+    world.Start(std::nullopt, c.language);
+    DialogAnswerer answerer;
+    QTest::mouseClick(world.window().saveButton(), Qt::LeftButton);  // no character chosen yet
+    ASSERT_EQ(answerer.Buttons().size(), 1);
+    EXPECT_EQ(answerer.Buttons()[0], QStringList{QString::fromUtf8(c.ok)});
+    EXPECT_FALSE(answerer.Titles()[0].isEmpty());
+
+    QTest::mouseClick(world.window().insertAffixButton(), Qt::LeftButton);
+    QDialog* picker = world.window().affixPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->windowTitle(), QString::fromUtf8(c.pickerTitle));
+    QPointer<QDialog> watched(picker);
+    picker->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
+  }
+}
+
 }  // namespace

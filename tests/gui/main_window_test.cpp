@@ -28,7 +28,9 @@ struct ExpectedControl {
 };
 
 const ExpectedControl kMainControls[] = {
-    {"列表框1", "QListWidget", "", -1, {0, 0, 128, 440}, ""},
+    // 22 pixels shorter than the game's, for the check box under it.
+    {"列表框1", "QListWidget", "", -1, {0, 0, 128, 418}, ""},
+    {"保存前查看", "QCheckBox", "", -1, {4, 419, 124, 22}, "保存前查看修改"},
     {"选择夹1", "QTabWidget", "", -1, {129, 0, 383, 392}, ""},
     {"人物属性", "QTableWidget", "选择夹1", 0, {1, 25, 462, 359}, ""},
     {"装备列表", "QListWidget", "选择夹1", 1, {1, 24, 174, 328}, ""},
@@ -61,7 +63,7 @@ TEST(MainWindow, HasTheTitleSizeAndControlsOfItsLayout) {
     QWidget* container = *c.container ? Named(&window, c.container) : &window;
     EXPECT_EQ(widget->parentWidget(), container);
     EXPECT_EQ(widget->geometry(), c.geometry);
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
     }
   }

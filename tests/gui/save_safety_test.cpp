@@ -76,6 +76,7 @@ TEST(SaveSafety, ADamagedSaveWarnsOnOpenAndIsWrittenOnlyWhenThePlayerAgrees) {
       // What could be read is shown.
       EXPECT_EQ(world.window().statsGrid()->item(0, 1)->text(), "12");
 
+      ASSERT_TRUE(TypeIntoCell(world.window().statsGrid(), 0, 1, "13"));
       Save(world);
       ASSERT_EQ(answerer.Texts().size(), 2);
       EXPECT_EQ(answerer.Buttons()[1], (QStringList{kSaveAnyway, kCancel}));
@@ -92,7 +93,7 @@ TEST(SaveSafety, ADamagedSaveWarnsOnOpenAndIsWrittenOnlyWhenThePlayerAgrees) {
       ASSERT_TRUE(ClickItem(world.window().characterList(), "Other"));
       ASSERT_TRUE(ClickItem(world.window().characterList(), "Hero"));
       EXPECT_EQ(answerer.Texts().size(), 2);
-      EXPECT_EQ(world.window().statsGrid()->item(0, 1)->text(), "12");
+      EXPECT_EQ(world.window().statsGrid()->item(0, 1)->text(), "13");
     }
   }
 }
@@ -125,6 +126,56 @@ TEST(SaveSafety, ASaveChangedOnDiskIsOverwrittenOnlyWhenThePlayerAgrees) {
   }
 }
 
+// Return in a question that could overwrite or keep something risky gives the safe answer.
+TEST(SaveSafety, ReturnInARiskyQuestionCancels) {
+  struct Case {
+    const char* what;
+    std::function<void(EditorWorld&)> before;  // after Hero is open, before the edit
+    std::function<void(EditorWorld&)> after;   // after the edit: what leads to the question
+    int row;                                   // the stat typed into
+    const char* typed;
+  };
+  const std::string hero = JoinCrLf(HeroLines());
+  const std::string damaged = HeroWith(kLevel12, Indented(2, "\"Level\":\t12"));
+  const std::string byTheGame = HeroWith(kLevel12, Indented(2, "\"Level\":\t77,"));
+  const Case cases[] = {
+      {"a damaged save", [&](EditorWorld& w) { WriteBytes(w.characterFile("Hero"), damaged); },
+       [](EditorWorld& w) { Save(w); }, 0, "15"},
+      {"a save changed on disk", nullptr,
+       [&](EditorWorld& w) {
+         WriteBytes(w.characterFile("Hero"), byTheGame);
+         Save(w);
+       },
+       0, "15"},
+      {"a value the game cannot store", nullptr, nullptr, 4, "-5"},
+      {"a number typed as text", nullptr, nullptr, 4, "12a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorWorld world;
+    world.WriteTestFiles({"Other"});
+    if (c.before) c.before(world);
+    const std::string onDisk = ReadBytes(world.characterFile("Hero"));
+    world.Start();
+    DialogAnswerer answerer;
+    answerer.answer = [](const QString&) { return DialogAnswerer::kPressReturn; };
+    ASSERT_TRUE(ClickItem(world.window().characterList(), "Hero"));
+    const QString shown = world.window().statsGrid()->item(c.row, 1)->text();
+    const int seen = answerer.Texts().size();
+    ASSERT_TRUE(TypeIntoCell(world.window().statsGrid(), c.row, 1, c.typed));
+    if (c.after) c.after(world);
+    ASSERT_EQ(answerer.Texts().size(), seen + 1);
+    EXPECT_EQ(answerer.Buttons().back().last(), kCancel);
+    if (c.after) {
+      EXPECT_EQ(ReadBytes(world.characterFile("Hero")), c.before ? onDisk : byTheGame);
+      EXPECT_EQ(world.window().windowTitle(), kMarkedTitle);
+    } else {
+      EXPECT_EQ(world.window().statsGrid()->item(c.row, 1)->text(), shown);
+      EXPECT_EQ(world.window().windowTitle(), kTitle);
+    }
+  }
+}
+
 TEST(SaveSafety, AReadOnlySaveIsNotWrittenAndTheEditsStayUnsaved) {
   EditorWorld world;
   world.WriteTestFiles();
@@ -142,6 +193,8 @@ TEST(SaveSafety, AReadOnlySaveIsNotWrittenAndTheEditsStayUnsaved) {
   ASSERT_EQ(answerer.Texts().size(), 1);
   EXPECT_EQ(answerer.Icons()[0], QMessageBox::Critical);
   EXPECT_TRUE(answerer.Texts()[0].contains(QString::fromUtf8("只读"))) << answerer.Texts()[0].toStdString();
+  // And what to do about it.
+  EXPECT_TRUE(answerer.Texts()[0].contains(QString::fromUtf8("去掉它的只读属性")));
   EXPECT_EQ(ReadBytes(hero), JoinCrLf(HeroLines()));
   EXPECT_EQ(world.window().windowTitle(), kMarkedTitle);
   EXPECT_FALSE(world.window().statusText().contains(QString::fromUtf8("已保存")));
@@ -234,7 +287,12 @@ TEST(SaveSafety, QuotesAndBackslashesAreStoredEscapedOnceAndReadBackAsTyped) {
   ASSERT_TRUE(TypeIntoCell(window.statsGrid(), 8, 1, typed));  // 敏捷 holds a text
   ShowPage(world, 1);
   ASSERT_TRUE(ClickItem(window.slotList(), QString::fromUtf8("武器")));
-  ASSERT_TRUE(TypeIntoCell(window.affixGrid(), 0, 1, typed));  // a number before
+  {
+    DialogAnswerer answerer;  // text where a number was: asked first
+    answerer.answer = [](const QString&) { return QString::fromUtf8("保存为文本"); };
+    ASSERT_TRUE(TypeIntoCell(window.affixGrid(), 0, 1, typed));  // a number before
+    EXPECT_EQ(answerer.Texts().size(), 1);
+  }
   Save(world);
 
   auto expected = Replaced(HeroLines(), Indented(2, "\"Agility\":\t\"x\\\\y\""),

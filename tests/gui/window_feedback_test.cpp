@@ -288,7 +288,7 @@ TEST_F(FeedbackTest, AnInsertionThatCannotBeDoneSaysWhy) {
   };
   const Case cases[] = {
       {"Hero", nullptr, "请先在装备列表中选择一个装备栏位"},
-      {"Bare", "头盔", "“头盔”中的物品没有词缀列表"},
+      {"Bare", "头盔", "“头盔”中的物品不带词缀"},
   };
   world_.Start();
   for (const Case& c : cases) {
@@ -298,6 +298,14 @@ TEST_F(FeedbackTest, AnInsertionThatCannotBeDoneSaysWhy) {
     window().slotList()->clearSelection();
     if (c.slot) {
       ASSERT_TRUE(ClickItem(window().slotList(), QString::fromUtf8(c.slot)));
+    }
+    EXPECT_EQ(window().insertAffixButton()->isEnabled(), c.slot == nullptr);
+    if (!window().insertAffixButton()->isEnabled()) {
+      // Disabled where it cannot work, its tool tip saying why.
+      EXPECT_TRUE(window().insertAffixButton()->toolTip().contains(QString::fromUtf8(c.says)))
+          << window().insertAffixButton()->toolTip().toStdString();
+      ShowPage(0);
+      continue;
     }
     QTest::mouseClick(window().insertAffixButton(), Qt::LeftButton);
     QDialog* picker = window().affixPicker();

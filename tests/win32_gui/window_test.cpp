@@ -481,6 +481,22 @@ TEST(WindowsWindowWithoutCharacters, NoticeAndChooseFolderAreOnTopAndAnswer) {
   fs::remove_all(testsupport::U8(root), ignored);
 }
 
+// The check box under the list turns the review before saving on and off, a click at a time.
+TEST_F(WindowsWindow, TheReviewFirstCheckBoxTurnsTheReviewOnAndOff) {
+  const HWND box = Handle(window_->controls().reviewFirst);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(IsWindowVisible(box));
+  EXPECT_TRUE(IsWindowEnabled(box));
+  EXPECT_EQ(WindowText(box), L"保存前查看修改");
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);  // started without the review
+  for (const char* remembered : {"yes", "no"}) {
+    SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0),
+              std::string(remembered) == "yes" ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(toolkit_->settings().Value("reviewBeforeSaving"), std::optional<std::string>(remembered));
+  }
+}
+
 TEST_F(WindowsWindow, Screenshot) {
   ChooseCharacter(L"星月");
   ClickTab(tabs_, 1);
