@@ -251,6 +251,7 @@ TEST_F(FaultInjection, AFullDiskStopsTheWritePartWay) {
       MainWindow window(paths);
       window.Create();
       window.SelectCharacter("Hero");
+      window.stats.Edit(1, 1, "4");
       std::string error;
       const bool saved = window.app.OnSaveClicked(&error);
       std::vector<std::string> entries = Entries(saves);

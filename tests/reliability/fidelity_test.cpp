@@ -98,10 +98,17 @@ TEST_F(Fidelity, LoadAndSaveKeepTheData) {
     SCOPED_TRACE(name);
     const nlohmann::json original = DataOf(bytes);
     ASSERT_FALSE(original.is_discarded());
-    const std::string saved = LoadEditSave(name, bytes);
-    EXPECT_EQ(DataOf(saved), original) << saved;
-    // Saved again from its own file: the same bytes.
-    EXPECT_EQ(LoadEditSave(name, saved), saved);
+    // A save with nothing changed writes nothing, so each round changes the level.
+    const auto setLevel = [](const char* level) {
+      return [level](MainWindow& window) { window.stats.Edit(1, 1, level); };
+    };
+    const std::string saved = LoadEditSave(name, bytes, setLevel("777"));
+    const nlohmann::json::json_pointer level("/Stats/Level");
+    nlohmann::json expected = original;
+    expected[level] = original[level].is_string() ? nlohmann::json("777") : nlohmann::json(777);
+    EXPECT_EQ(DataOf(saved), expected) << saved;
+    // Saved again from its own file, the level changed and changed back: the same bytes.
+    EXPECT_EQ(LoadEditSave(name, LoadEditSave(name, saved, setLevel("778")), setLevel("777")), saved);
   }
 }
 

@@ -124,13 +124,17 @@ TEST(HostileInput, InvalidUtf8IsReplacedAndTheRestOfTheSaveKept) {
     window.Create();
     window.SelectCharacter("Bad");
     EXPECT_TRUE(TableIsValid(window.app.document()));
+    // Text the writer would change marks the save damaged: saved only with consent (仍然保存).
+    EXPECT_TRUE(window.app.saveEditor().loaded.damage.damaged());
+    window.stats.Edit(1, 1, "4");
+    window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };
     ASSERT_TRUE(window.app.OnSaveClicked());
     const nlohmann::json data = DataOf(ReadFile(setup.saves + "/Bad.json"));
     ASSERT_FALSE(data.is_discarded()) << ReadFile(setup.saves + "/Bad.json");
     EXPECT_EQ(data["Bad"], c.saved);
     EXPECT_EQ(data["K" + kReplacement], 1);
     EXPECT_EQ(data["Name"], "等级 🌙");
-    EXPECT_EQ(data["Stats"]["Level"], 3);
+    EXPECT_EQ(data["Stats"]["Level"], 4);
     EXPECT_EQ(data["After"], nlohmann::json::parse(R"([1,"二"])"));
   }
   ResetBackupsOfThisRun();
@@ -297,6 +301,7 @@ TEST(HostileInput, ADocumentTooDeepToWriteIsRefusedBeforeItIsBuilt) {
     window.Create();
     window.SelectCharacter("Deep");
     if (MainWindow::Values(window.stats)[0] != "1") return "Level did not load";
+    window.stats.Edit(1, 1, "2");
     std::string error;
     if (window.app.OnSaveClicked(&error)) return "saved";
     return error.find("1 GiB") == std::string::npos ? "unexpected reason: " + error : "";
@@ -316,6 +321,7 @@ TEST(HostileInput, ADocumentTooDeepToWriteIsRefusedBeforeItIsBuilt) {
   MainWindow window(setup.Paths());
   window.Create();
   window.SelectCharacter("Nested");
+  window.stats.Edit(1, 1, "2");
   ASSERT_TRUE(window.app.OnSaveClicked());
   JsonDocument reloaded;
   reloaded.ParseText(LoadCharacterText(setup.saves + "/Nested.json"));
