@@ -29,7 +29,11 @@ class BackupSafety : public CharacterFolder {
     const CliResult listed = Run({"backups", name});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : Lines(listed.out)) rows.push_back(Fields(line));
+    for (const std::string& line : Lines(listed.out)) {
+      rows.push_back(Fields(line));
+      EXPECT_EQ(rows.back().size(), 7u) << line;
+      rows.back().resize(7);
+    }
     return rows;
   }
 };
@@ -103,15 +107,18 @@ TEST_F(BackupSafety, RotationKeepsTheNewestTenWholeBackups) {
   WriteFile(Backup("Hero.20240103-000000-02.json.bak"), "");
 
   ASSERT_EQ(Run({"set", "Hero", "Stats.Level", "6"}).exitCode, 0);
+  // Told apart by what they hold: the whole ones are Hero as it was.
   int whole = 0, cut = 0, original = 0;
-  for (const std::vector<std::string>& row : Listed()) {
-    if (row[5] == "1") ++original;
-    else if (row[6] == "1") ++cut;
-    else ++whole;
+  for (const std::string& name : Backups()) {
+    if (name.find(".original.") != std::string::npos) ++original;
+    else if (ReadFile(Backup(name)) == kHero) ++whole;
+    else ++cut;
   }
   EXPECT_EQ(whole, 10);
   EXPECT_EQ(cut, 2);
   EXPECT_EQ(original, 1);
+  for (const std::vector<std::string>& row : Listed())
+    EXPECT_EQ(row[6], row[2] == std::to_string(kHero.size()) ? "0" : "1") << row[0];
 }
 
 TEST_F(BackupSafety, TheNextWriterClearsWhatAKilledSaveLeft) {
