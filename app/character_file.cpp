@@ -371,8 +371,8 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   if (loaded.damage.damaged() && !consent.overDamaged)
     return Refused(SaveOutcome::kDamaged, path,
                    loaded.damage.kind == Damage::Kind::kNotStandard ? "not standard JSON" : "");
-  if (!consent.overChanged && !UnchangedOnDisk(loaded))
-    return Refused(SaveOutcome::kChangedOnDisk, path);
+  const bool changed = !UnchangedOnDisk(loaded);
+  if (changed && !consent.overChanged) return Refused(SaveOutcome::kChangedOnDisk, path);
   ReachSaveStep(SaveStep::kChecked);
   // Measured before it is built: 200,000 nested brackets would make tens of gigabytes of text.
   if (!document.JsonTextFits({}, {}, true, true, static_cast<uint64_t>(kLargestCharacterFile)))
@@ -381,7 +381,9 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   std::string bytes;
   document.ToJsonUtf8({}, {}, bytes, true);
   if (!CheckSaveText(bytes, &reason)) return Refused(SaveOutcome::kWouldNotLoad, path, reason);
-  if (!BackUpOnce(path, &reason)) return Refused(SaveOutcome::kBackupFailed, path, reason);
+  // What another program wrote since the read is kept too when the player writes over it.
+  if (!(changed ? BackUpNow(path, &reason) : BackUpOnce(path, &reason)))
+    return Refused(SaveOutcome::kBackupFailed, path, reason);
   ReachSaveStep(SaveStep::kBackedUp);
   platform::ReplaceOptions options;
   // What was checked above may have changed while the text was built and written: a game that

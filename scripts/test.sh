@@ -19,14 +19,18 @@ cmake --build --preset dev -j "$(nproc)"
 stage "Linux build"
 # GUI tests run on Qt's offscreen platform: no display needed.
 export QT_QPA_PLATFORM=offscreen
-ctest --preset dev -j "$(nproc)"
+ctest --preset dev -j "$(nproc)" -LE kill
 stage "Linux tests"
+# fendra-cli `set` and `restore` killed at random points a few hundred times on a big save: every
+# save and every listed backup must load, nothing lost. Alone, so that its time is its own.
+ctest --preset dev -L kill --output-on-failure
+stage "kill harness"
 
 # The same suites once more under AddressSanitizer and UndefinedBehaviorSanitizer (no GUI).
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
 stage "sanitizer build"
-ctest --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)" -LE kill
 stage "sanitizer tests"
 
 # Windows: the cross build, then its suites through Wine (console suites: no display needed).
