@@ -59,6 +59,12 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
     line.change = change;
     line.before = Shown(change.before, change.beforeType);
     line.after = Shown(change.after, change.afterType);
+    // Texts that read alike in a cell but are written differently (an escape that is not JSON,
+    // \q, is written as a backslash and a q) are shown as the file holds them.
+    if (line.before == line.after) {
+      line.before = change.before;
+      line.after = change.after;
+    }
     int32_t item = 0;
     int32_t k = 0;
     const std::string element = inNewElement(change.path);

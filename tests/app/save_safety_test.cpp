@@ -86,6 +86,8 @@ std::vector<DamagedCase> DamagedCases() {
       {"cut short", R"({"Stats":{"Level":3,"Gold":5},"More":[1,2)", Damage::Kind::kUnclosed, "括号"},
       {"a NUL byte", std::string(R"({"Stats":{"Level":3,"Gold":5}})") + std::string(1, '\0') + "rest",
        Damage::Kind::kNulByte, "NUL"},
+      {"not standard JSON", R"({"Stats":{"Level":3,"Gold":5},"Motto":"\q"})", Damage::Kind::kNotStandard,
+       "不是 JSON 的转义"},
   };
 }
 
@@ -121,6 +123,35 @@ TEST_F(SaveSafetyTest, ADamagedSaveIsWrittenOnlyWhenThePlayerAgrees) {
     EXPECT_EQ(ReadFile(backups[0].path), c.bytes);
     std::filesystem::remove_all(setup.saves + "/" + kBackupFolderName);
   }
+}
+
+// A save the engine reads but that is not standard JSON: the review lists each value saving
+// would write differently from the file, untouched ones included, and saving asks first.
+TEST_F(SaveSafetyTest, TheReviewListsWhatSavingWouldRewrite) {
+  const std::string bytes =
+      "{\"Stats\":{\"Level\":3,\"Gold\":5},\"Name\":\"R\xE9nger\",\"Motto\":\"\\q\",\"Same\":\"\\u0041\"}";
+  setup.AddCharacter("Hero", bytes);
+  std::unique_ptr<MainWindow> window = Open();
+  ASSERT_EQ(window->app.saveEditor().loaded.damage.kind, Damage::Kind::kNotStandard);
+  std::vector<std::vector<std::string>> rows;
+  window->dialogs().chooseFromTable = [&](const ui::TableDialog& table) {
+    rows.clear();
+    for (const auto& row : table.rows) rows.push_back({platform::GbkToUtf8(row[0]), platform::GbkToUtf8(row[1]), platform::GbkToUtf8(row[2])});
+    return ui::TableChoice{1, 0};
+  };
+  window->app.OnReviewClicked();  // nothing edited yet
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"Name", "R\\xE9nger", "R\\uFFFDnger"},
+                                                          {"Motto", "\\q", "\\\\q"}}));
+  window->stats.Edit(1, 1, "4");
+  window->app.OnReviewClicked();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"等级", "3", "4"}));
+
+  std::string error;
+  EXPECT_FALSE(window->app.OnSaveClicked(&error));
+  EXPECT_NE(platform::GbkToUtf8(window->shown().back().text).find("不标准的 JSON"), std::string::npos)
+      << platform::GbkToUtf8(window->shown().back().text);
+  EXPECT_EQ(ReadFile(HeroFile()), bytes);
 }
 
 // An empty file parses without an error; opening it says that the save is empty instead of

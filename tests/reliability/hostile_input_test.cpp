@@ -97,7 +97,7 @@ TEST(HostileInput, TheLoaderReadsASaveFileUpToItsFirstNulByte) {
 }
 
 // Invalid UTF-8 inside a value, and what the saved file holds there instead (U+FFFD for each
-// maximal invalid piece, as the Unicode standard recommends).
+// maximal invalid piece, as the Unicode standard recommends) once the player agrees to it.
 TEST(HostileInput, InvalidUtf8IsReplacedAndTheRestOfTheSaveKept) {
   const std::string kReplacement = "\xEF\xBF\xBD";
   struct Case {
@@ -124,10 +124,11 @@ TEST(HostileInput, InvalidUtf8IsReplacedAndTheRestOfTheSaveKept) {
     window.Create();
     window.SelectCharacter("Bad");
     EXPECT_TRUE(TableIsValid(window.app.document()));
-    // Text the writer would change marks the save damaged: saved only with consent (仍然保存).
-    EXPECT_TRUE(window.app.saveEditor().loaded.damage.damaged());
+    // Saving changes text the player never touched: it is written only when the player agrees.
+    EXPECT_EQ(window.app.saveEditor().loaded.damage.kind, Damage::Kind::kNotStandard);
     window.stats.Edit(1, 1, "4");
-    window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };
+    EXPECT_FALSE(window.app.OnSaveClicked());
+    window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };  // 仍然保存
     ASSERT_TRUE(window.app.OnSaveClicked());
     const nlohmann::json data = DataOf(ReadFile(setup.saves + "/Bad.json"));
     ASSERT_FALSE(data.is_discarded()) << ReadFile(setup.saves + "/Bad.json");
