@@ -491,9 +491,37 @@ void Win32CheckBox::OnCommand(WORD code) {
   if (code == BN_CLICKED && onToggled) onToggled();
 }
 
+Win32Label::Win32Label(HWND hwnd, bool singleLine) {
+  Attach(hwnd);
+  if (!singleLine) return;
+  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                         GetAncestor(hwnd, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!tip_) return;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(hwnd);
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // Paths wrap at the screen's width rather than run off it.
+  SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
+}
+
 void Win32Label::SetText(const std::string& text) {
   text_ = text;
-  if (hwnd_) SetWindowTextW(hwnd_, FromGbk(text).c_str());
+  if (!hwnd_) return;
+  std::wstring wide = FromGbk(text);
+  SetWindowTextW(hwnd_, wide.c_str());
+  if (tip_ && IsWindow(tip_)) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = GetParent(hwnd_);
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.lpszText = wide.data();
+    SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 // ---- text field ----

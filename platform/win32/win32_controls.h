@@ -177,14 +177,16 @@ class Win32CheckBox : public Win32Control<ui::CheckBox> {
 };
 
 // A STATIC text; a long single line is cut with "..." (SS_PATHELLIPSIS keeps its end).
+// A single-line label cuts a long text with an ellipsis; the whole text then shows as its tooltip.
 class Win32Label : public Win32Control<ui::Label> {
  public:
-  explicit Win32Label(HWND hwnd) { Attach(hwnd); }
+  Win32Label(HWND hwnd, bool singleLine);
   void SetText(const std::string& text) override;
   std::string Text() const override { return text_; }
 
  private:
   std::string text_;
+  HWND tip_ = nullptr;  // owned by the top-level window, which destroys it
 };
 
 // A single-line EDIT with a cue banner; Up, Down, Enter and Esc typed here go to onKey.

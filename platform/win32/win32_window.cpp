@@ -71,8 +71,10 @@ ChildClass ClassOf(const ui::ControlLayout& c) {
     case ui::ControlType::kCheckBox:
       return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
     case ui::ControlType::kLabel:
+      // A single-line label takes the mouse (SS_NOTIFY) for the tooltip of its whole text.
       return {L"STATIC",
-              static_cast<DWORD>(SS_LEFT | SS_NOPREFIX | (c.wordWrap ? 0 : SS_PATHELLIPSIS | SS_CENTERIMAGE)),
+              static_cast<DWORD>(SS_LEFT | SS_NOPREFIX |
+                                 (c.wordWrap ? 0 : SS_PATHELLIPSIS | SS_CENTERIMAGE | SS_NOTIFY)),
               0};
     case ui::ControlType::kTextField:
       return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
@@ -227,7 +229,7 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
         break;
       }
       case ui::ControlType::kLabel: {
-        auto a = std::make_unique<Win32Label>(child);
+        auto a = std::make_unique<Win32Label>(child, !c.wordWrap);
         a->SetText(c.caption);
         base_ = a.get();
         adapter = std::move(a);

@@ -24,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/texts.h"
 #include "app/window_layouts.h"
+#include "platform/codepage.h"
 #include "platform/memory_ui.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_toolkit.h"
@@ -160,6 +161,58 @@ class DialogAnswer {
 
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Captures `window` as the screen shows it; with the environment variable `variable` set, saves
+// it there as a BMP (scripts/screenshot-windows.sh turns it into a PNG).
+void Capture(HWND window, const char* variable) {
+  SetForegroundWindow(window);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  WaitFor([] { return true; });
+
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file holds it
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+  GdiFlush();
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  const auto* pixels = static_cast<const unsigned char*>(bits);
+  std::vector<uint32_t> colours;
+  for (size_t i = 0; i + 2 < stride * static_cast<size_t>(height) && colours.size() <= 8; i += 3 * 97) {
+    const uint32_t c = pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16;
+    if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+  }
+  EXPECT_GT(colours.size(), 8u) << "nothing was drawn";
+
+  if (const char* target = std::getenv(variable); target && *target) {
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * static_cast<size_t>(height));
+    std::ofstream out(testsupport::U8(target), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(stride * static_cast<size_t>(height)));
+    EXPECT_TRUE(out.good());
+  }
+  DeleteObject(bitmap);
 }
 
 // The main window with the demo characters in a folder of their own, in Simplified Chinese.
@@ -469,6 +522,8 @@ TEST(WindowsWindowWithoutCharacters, NoticeAndChooseFolderAreOnTopAndAnswer) {
     EXPECT_EQ(hit, button) << "the button is hidden under the list";
     EXPECT_EQ(WindowText(button), L"选择文件夹…");
 
+    Capture(main, "FENDRA_SCREENSHOT_EMPTY");
+
     // The click goes where the mouse would: to whatever lies on top at the button's centre.
     MapWindowPoints(main, hit, &at, 1);
     Click(hit, at);
@@ -497,6 +552,54 @@ TEST_F(WindowsWindow, TheReviewFirstCheckBoxTurnsTheReviewOnAndOff) {
   }
 }
 
+// Without data.ini and data_.ini beside the program the window says which file is missing and
+// where it was looked for, in full.
+TEST(WindowsWindowWithoutData, SaysWhichDataFileIsMissingAndWhere) {
+  const fs::path demo = testsupport::U8(FENDRA_SOURCE_DIR "/demo");
+  if (!fs::exists(demo / "characters")) GTEST_SKIP() << "demo files missing";
+  const std::string root = testsupport::MakeTempFolder("fendra-win32-nodata");
+  ASSERT_FALSE(root.empty());
+  AppPaths paths;
+  paths.programFolder = root;
+  paths.characterFolder = testsupport::Utf8(demo / "characters");
+  paths.homeFolder = root;
+  paths.language = Language::kSimplifiedChinese;
+  Win32Toolkit toolkit(false, kTestSettings);
+  ui::MemoryDialogs dialogs;
+  ui::MemorySettings settings;
+  {
+    EditorApplication app(paths, dialogs, settings);
+    MainWindow window(app, toolkit);
+    ASSERT_TRUE(window.window().Exists()) << "no window: is DISPLAY set?";
+    window.Start();
+    const HWND main = static_cast<platform::win32::Win32Window&>(window.window()).hwnd();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+    Capture(main, "FENDRA_SCREENSHOT_NODATA");
+    // The status line is too narrow for both paths: what it cuts shows whole as its tooltip.
+    const HWND status = Handle(window.controls().statusLine);
+    const std::wstring folder = platform::win32::Wide(root);
+    std::wstring tip;
+    for (HWND t = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); t && tip.empty();
+         t = FindWindowExW(nullptr, t, TOOLTIPS_CLASSW, nullptr)) {
+      wchar_t text[1024] = {};
+      TOOLINFOW tool{};
+      tool.cbSize = sizeof(tool);
+      tool.hwnd = main;
+      tool.uId = reinterpret_cast<UINT_PTR>(status);
+      tool.lpszText = text;
+      SendMessageW(t, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+      tip = text;
+    }
+    EXPECT_NE(WindowText(status).find(L"data.ini"), std::wstring::npos);
+    for (const std::wstring& named : {std::wstring(L"未找到词缀目录 data.ini"), std::wstring(L"未找到装备栏位 data_.ini"),
+                                      folder + L"\\data.ini", folder + L"\\data_.ini"})
+      EXPECT_NE(tip.find(named), std::wstring::npos) << platform::win32::Narrow(named) << " not in the tooltip \""
+                                                      << platform::win32::Narrow(tip) << "\"";
+  }
+  std::error_code ignored;
+  fs::remove_all(testsupport::U8(root), ignored);
+}
+
 TEST_F(WindowsWindow, Screenshot) {
   ChooseCharacter(L"星月");
   ClickTab(tabs_, 1);
@@ -505,53 +608,7 @@ TEST_F(WindowsWindow, Screenshot) {
   const int slots = static_cast<int>(SendMessageW(slots_, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < slots && ListView_GetItemCount(affixes_) == 0; ++i) ClickListItem(slots_, i);
   ASSERT_GT(ListView_GetItemCount(affixes_), 0);
-  SetForegroundWindow(main_);
-  RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  WaitFor([] { return true; });
-
-  RECT frame{};
-  GetWindowRect(main_, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file holds it
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-  GdiFlush();
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-
-  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-  const auto* pixels = static_cast<const unsigned char*>(bits);
-  std::vector<uint32_t> colours;
-  for (size_t i = 0; i + 2 < stride * static_cast<size_t>(height) && colours.size() <= 8; i += 3 * 97) {
-    const uint32_t c = pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16;
-    if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
-  }
-  EXPECT_GT(colours.size(), 8u) << "nothing was drawn";
-
-  if (const char* target = std::getenv("FENDRA_SCREENSHOT"); target && *target) {
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * static_cast<size_t>(height));
-    std::ofstream out(testsupport::U8(target), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(stride * static_cast<size_t>(height)));
-    EXPECT_TRUE(out.good());
-  }
-  DeleteObject(bitmap);
+  Capture(main_, "FENDRA_SCREENSHOT");
 }
 
 // fendra-editor.exe itself: started as a player starts it, from its folder with the demo
