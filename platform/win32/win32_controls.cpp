@@ -60,17 +60,29 @@ void Win32ControlBase::SetToolTipText(const std::wstring& text) {
                                nullptr);
     if (!toolTip_) return;
   }
-  // The tool is the control; its parent's messages are watched too, because a disabled control
-  // gets no mouse messages of its own, and a disabled control is what most needs to say why.
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(hwnd_);
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-  SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // Two tools: the control itself, and its place on the parent, because a disabled control gets
+  // no mouse messages of its own (they go to the parent), and a disabled control is what most
+  // needs to say why. The place is taken anew at every call.
+  const HWND parent = GetParent(hwnd_);
+  TTTOOLINFOW itself{};
+  itself.cbSize = sizeof(itself);
+  itself.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  itself.hwnd = parent;
+  itself.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  TTTOOLINFOW place{};
+  place.cbSize = sizeof(place);
+  place.uFlags = TTF_SUBCLASS;
+  place.hwnd = parent;
+  place.uId = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd_));
+  SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&itself));
+  SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&place));
   if (text.empty()) return;
-  tool.lpszText = toolTipText_.data();
-  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  itself.lpszText = toolTipText_.data();
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&itself));
+  GetWindowRect(hwnd_, &place.rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place.rect), 2);
+  place.lpszText = toolTipText_.data();
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&place));
 }
 
 namespace {

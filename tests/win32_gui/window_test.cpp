@@ -105,6 +105,8 @@ void ClickTab(HWND tabs, int page) {
 // loop; what the dialog showed (title, then every child's text) is kept.
 class DialogAnswer {
  public:
+  // A "button" that presses Return instead of clicking.
+  static inline const std::wstring kPressReturn = L"<Return>";
   explicit DialogAnswer(std::wstring button) : button_(std::move(button)) {
     current_ = this;
     timer_ = SetTimer(nullptr, 0, 50, Tick);
@@ -117,11 +119,13 @@ class DialogAnswer {
   DialogAnswer& operator=(const DialogAnswer&) = delete;
   // Title, then the texts of the dialog's controls; empty while no dialog was answered.
   const std::vector<std::wstring>& Seen() const { return seen_; }
+  // Whether a Return pressed left the dialog open (it was then closed as Esc would).
+  bool ReturnIgnored() const { return returnIgnored_; }
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     DialogAnswer* self = current_;
-    if (!self || !self->seen_.empty()) return;
+    if (!self || (!self->seen_.empty() && !self->returnPressed_)) return;
     HWND dialog = nullptr;
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -134,6 +138,13 @@ class DialogAnswer {
         },
         reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
+    if (self->returnPressed_) {
+      // Still open a tick after Return: Return did nothing; closed as Esc would close it.
+      self->returnPressed_ = false;
+      self->returnIgnored_ = true;
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
     std::vector<HWND> children;
     EnumChildWindows(
         dialog,
@@ -148,12 +159,23 @@ class DialogAnswer {
       self->seen_.push_back(WindowText(child));
       if (WindowText(child) == self->button_) target = child;
     }
+    if (self->button_ == kPressReturn) {
+      // Return, as the keyboard gives it to the control that has the focus.
+      HWND focus = GetFocus();
+      HWND to = focus && IsChild(dialog, focus) ? focus : dialog;
+      PostMessageW(to, WM_KEYDOWN, VK_RETURN, 0);
+      PostMessageW(to, WM_KEYUP, VK_RETURN, 0);
+      self->returnPressed_ = true;
+      return;
+    }
     // Without such a button the dialog is closed as Esc would close it, and the test fails.
     if (target) PostMessageW(target, BM_CLICK, 0, 0);
     else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   }
 
   static inline DialogAnswer* current_ = nullptr;
+  bool returnPressed_ = false;
+  bool returnIgnored_ = false;
   std::wstring button_;
   std::vector<std::wstring> seen_;
   UINT_PTR timer_ = 0;
@@ -534,6 +556,21 @@ TEST(WindowsWindowWithoutCharacters, NoticeAndChooseFolderAreOnTopAndAnswer) {
   }
   std::error_code ignored;
   fs::remove_all(testsupport::U8(root), ignored);
+}
+
+// Return in a question whose other answer would keep a risky value gives the safe answer.
+TEST_F(WindowsWindow, ReturnInTheValueQuestionCancels) {
+  ChooseCharacter(L"Aria");
+  const std::wstring gold = CellText(stats_, 4, 1);
+  {
+    DialogAnswer answer(DialogAnswer::kPressReturn);
+    TypeIntoCell(stats_, 4, L"-5");
+    ASSERT_FALSE(answer.Seen().empty()) << "no question was asked";
+    EXPECT_TRUE(Contains(answer.Seen(), L"仍然保存") && Contains(answer.Seen(), L"取消"));
+    EXPECT_FALSE(answer.ReturnIgnored());
+  }
+  EXPECT_EQ(CellText(stats_, 4, 1), gold);
+  EXPECT_FALSE(app_->IsModified());
 }
 
 // The check box under the list turns the review before saving on and off, a click at a time.
