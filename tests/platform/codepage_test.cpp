@@ -241,6 +241,22 @@ TEST(Codepage, ALeadByteTakesAnyTrailByteButZero) {
 }
 
 // Every GBK character converts to UTF-16 and back to the same bytes.
+// A lead byte takes the byte after it only when that can trail it; a broken character is one byte.
+TEST(Codepage, CharacterLengths) {
+  struct Case {
+    std::string text;
+    size_t pos;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"a", 0, 1},          {"\xD6\xD0", 0, 2},  {"\xD5\x5C", 0, 2},   {"\xD6\xD0", 1, 1},
+      {"\xD6", 0, 1},        {"\xD6 ", 0, 1},     {"\xD6\"", 0, 1},     {"\xD6\x7F", 0, 1},
+      {"\xD6\xFF", 0, 1},    {"\x80\x40", 0, 1},  {"\xFF\x40", 0, 1},   {"\x81\x40", 0, 2},
+      {"\xFE\xFE", 0, 2},    {std::string("\xD6\0", 2), 0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::GbkCharLength(c.text, c.pos), c.length) << c.text;
+}
+
 TEST(Codepage, EveryDoubleByteCharacterRoundTrips) {
   int characters = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
