@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "tools/pinyin/pinyin_table.h"
+#include "tables/pinyin/pinyin_table.h"
 
 namespace {
 

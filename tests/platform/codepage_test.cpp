@@ -1,7 +1,7 @@
 // GBK <-> UTF-16 <-> UTF-8 as Windows code page 936 does it. Windows' own conversion is the
 // reference: the Windows build is compared with MultiByteToWideChar and WideCharToMultiByte, the
 // POSIX build with glibc's iconv and exactly the cells Windows adds (platform/codepage_936.h). The
-// POSIX table is compiled in (platform/codepage_936_table.cpp): converting every code through iconv
+// POSIX table is compiled in (tables/codepage/codepage_936_table.cpp): converting every code through iconv
 // here is what tells when it no longer matches the glibc installed.
 #include <gtest/gtest.h>
 
@@ -165,7 +165,7 @@ TEST(Codepage, TheTableIsWindowsCodePage936) {
       const char16_t compiled =
           platform::detail::kCp936PairUnits[(lead - 0x81) * platform::detail::kTrailCount + (trail - 0x40)];
       EXPECT_EQ(compiled, system ? system : it->second)
-          << std::hex << lead << ' ' << trail << ": platform/codepage_936_table.cpp is stale";
+          << std::hex << lead << ' ' << trail << ": tables/codepage/codepage_936_table.cpp is stale";
       fromIconv += system != 0;
 #endif
     }
