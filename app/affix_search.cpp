@@ -22,14 +22,15 @@ Query Prepare(std::string_view gbk) {
   for (size_t i = 0; i < gbk.size(); ++i) {
     const char c = gbk[i];
     if (IsLead(c)) {
-      if (i + 1 == gbk.size()) {
+      if (platform::GbkCharLength(gbk, i) == 1) {
         q.wholeChars = false;  // half a character
         q.text += c;
       } else if (!(c == '\xA1' && gbk[i + 1] == '\xA1')) {  // the ideographic space is dropped
         q.text += c;
-        q.text += gbk[i + 1];
+        q.text += gbk[++i];
+      } else {
+        ++i;
       }
-      ++i;
       q.pinyin = false;
     } else if (c != ' ') {
       q.text += platform::LowerAscii(c);
@@ -44,7 +45,7 @@ Query Prepare(std::string_view gbk) {
 bool ContainsOnBoundary(std::string_view hay, std::string_view needle) {
   size_t boundary = 0;
   for (size_t at = hay.find(needle); at != std::string_view::npos; at = hay.find(needle, at + 1)) {
-    while (boundary < at) boundary += IsLead(hay[boundary]) ? 2 : 1;
+    while (boundary < at) boundary += platform::GbkCharLength(hay, boundary);
     if (boundary == at) return true;
   }
   return false;

@@ -41,7 +41,7 @@ void SplitAtKeptEscapes(std::string_view text, bool stored, Run run, Kept_ kept)
   size_t from = 0;  // start of the stretch not yet given to `run`
   size_t i = 0;
   while (i < text.size()) {
-    if (IsGbkLead(text[i])) {
+    if (platform::GbkCharLength(text, i) == 2) {
       i += 2;  // a double-byte character; its trail byte may be a backslash
       continue;
     }

@@ -34,11 +34,10 @@ uint64_t SumOfRecords(const std::vector<JsonNode>& records) {
 }  // namespace
 
 std::vector<JsonNode> SubtreeRecords(const JsonDocument& document, int32_t k) {
+  const int32_t last = document.SubtreeEnd(k);
+  if (last == 0) return {};
   const std::vector<JsonNode>& nodes = document.Nodes();
-  if (k < 1 || static_cast<size_t>(k) > nodes.size()) return {};
-  size_t end = static_cast<size_t>(k);  // one past the subtree, 0-based
-  while (end < nodes.size() && nodes[end].depth > nodes[static_cast<size_t>(k) - 1].depth) ++end;
-  return {nodes.begin() + (k - 1), nodes.begin() + static_cast<std::ptrdiff_t>(end)};
+  return {nodes.begin() + (k - 1), nodes.begin() + last};
 }
 
 void ReplaceRecords(JsonDocument& document, int32_t first, size_t count,

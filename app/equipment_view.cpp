@@ -56,25 +56,6 @@ void EquipmentView::SetUp(ui::Grid& affixGrid, ui::ListBox& slotList,
   }
 }
 
-namespace {
-
-// The first node named `name` among the children (depth `depth`) of the subtree nodes[from, to).
-size_t ChildNamed(const std::vector<JsonNode>& nodes, size_t from, size_t to, int32_t depth,
-                  std::string_view name) {
-  for (size_t i = from; i < to; ++i)
-    if (nodes[i].depth == depth && nodes[i].name == name) return i;
-  return to;
-}
-
-// One past the subtree of nodes[i].
-size_t SubtreeEnd(const std::vector<JsonNode>& nodes, size_t i) {
-  size_t end = i + 1;
-  while (end < nodes.size() && nodes[end].depth > nodes[i].depth) ++end;
-  return end;
-}
-
-}  // namespace
-
 void EquipmentView::ShowAffixes(ui::Grid& grid, int32_t item, const JsonDocument& document,
                                 const SaveEditor& editor, int load) {
   ClearRows(grid);
@@ -94,28 +75,17 @@ void EquipmentView::ShowAffixes(ui::Grid& grid, int32_t item, const JsonDocument
   // One walk over the array: each element's EffectId and Parameters[0].value are found inside
   // it, where looking each path up from the start would make the view quadratic.
   const std::vector<JsonNode>& nodes = document.Nodes();
-  const size_t a = static_cast<size_t>(array) - 1;
-  const size_t end = SubtreeEnd(nodes, a);
-  const int32_t elementDepth = nodes[a].depth + 1;
-  for (size_t e = a + 1; e < end;) {
-    const size_t elementEnd = SubtreeEnd(nodes, e);
+  for (int32_t e = document.FirstChild(array); e != 0; e = document.NextSibling(e)) {
     std::string id;
     std::string value;
-    const size_t idNode = ChildNamed(nodes, e + 1, elementEnd, elementDepth + 1, "EffectId");
-    if (idNode < elementEnd) id = nodes[idNode].value;
-    const size_t parameters = ChildNamed(nodes, e + 1, elementEnd, elementDepth + 1, "Parameters");
-    if (parameters < elementEnd) {
-      const size_t parametersEnd = SubtreeEnd(nodes, parameters);
-      const size_t first = ChildNamed(nodes, parameters + 1, parametersEnd, elementDepth + 2, "[0]");
-      if (first < parametersEnd) {
-        const size_t v = ChildNamed(nodes, first + 1, SubtreeEnd(nodes, first), elementDepth + 3, "value");
-        if (v < SubtreeEnd(nodes, first))
-          value = nodes[v].type == kString ? CellTextOf(nodes[v].value) : nodes[v].value;
-      }
+    if (const int32_t idNode = document.ChildNamed(e, "EffectId")) id = nodes[idNode - 1].value;
+    const int32_t first = document.ChildNamed(document.ChildNamed(e, "Parameters"), "[0]");
+    if (const int32_t v = document.ChildNamed(first, "value")) {
+      const JsonNode& node = nodes[v - 1];
+      value = node.type == kString ? CellTextOf(node.value) : node.value.str();
     }
     grid.AppendRow(editor.AffixName(id));
     grid.SetCellText(grid.RowCount() - 1, 1, value);
-    e = elementEnd;
   }
 }
 
@@ -124,12 +94,6 @@ void EquipmentView::ClearRows(ui::Grid& grid) {
   for (int r = grid.RowCount() - 1; r > 0; --r) grid.DeleteRow(r);
   shownItem_ = -1;
   shownLoad_ = -1;
-}
-
-bool EquipmentView::CommitValue(int32_t item, int row, const std::string& text,
-                                JsonDocument& document) const {
-  if (row < 1) return false;  // the header row holds no affix
-  return CommitCellValue(document, AffixValuePath(item, row - 1), text);
 }
 
 bool EquipmentView::InsertAffix(const std::string& section, int32_t item, ui::Grid& grid,

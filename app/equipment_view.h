@@ -52,9 +52,6 @@ class EquipmentView {
   void ClearRows(ui::Grid& grid);
   // The item whose affixes the rows show, and whether they were built from load `load` of item N.
   bool RowsShow(int32_t item, int load) const { return shownItem_ == item && shownLoad_ == load; }
-  // Sets the value of grid row `row` (affix row - 1) of item N, type decided from the text.
-  // False when the row has no affix or the path no node.
-  bool CommitValue(int32_t item, int row, const std::string& text, JsonDocument& document) const;
   // Appends the affix of catalogue section `section` to item N's RolledAffixes and a row
   // "name / 100" to the grid. False, the document unchanged, when nothing was inserted.
   bool InsertAffix(const std::string& section, int32_t item, ui::Grid& grid,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "tools/pinyin/pinyin_table.h"
+#include "tables/pinyin/pinyin_table.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void AppendPinyinSyllables(std::string_view gbk, std::vector<std::string_view>& 
   for (size_t i = 0; i < gbk.size();) {
     const unsigned char b = static_cast<unsigned char>(gbk[i]);
     std::string_view syllable;
-    if (platform::IsGbkLeadByte(b) && i + 1 < gbk.size()) {
+    if (platform::GbkCharLength(gbk, i) == 2) {
       syllable = PinyinOfGbk(gbk.substr(i, 2));
       i += 2;
     } else {

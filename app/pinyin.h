@@ -1,6 +1,6 @@
 #pragma once
 // The pinyin of Han characters, for finding a text by its reading: toneless lower-case ASCII, one
-// reading per character (the one ICU's Han-Latin transliterator gives; tools/pinyin made the
+// reading per character (the one ICU's Han-Latin transliterator gives; tables/pinyin made the
 // table, nothing is loaded at run time). ü is written "v", as pinyin keyboards type it: 绿 "lv".
 #include <string_view>
 #include <vector>

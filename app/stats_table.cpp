@@ -66,9 +66,3 @@ int StatsTable::RowOf(const std::string& path) const {
     if (statPaths[k] == path) return static_cast<int>(k) + 1;
   return 0;
 }
-
-bool StatsTable::Commit(int row, const std::string& text, JsonDocument& document) const {
-  // The header row has no path.
-  const std::string path = PathOf(row);
-  return !path.empty() && CommitCellValue(document, path, text);
-}

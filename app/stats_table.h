@@ -32,7 +32,4 @@ class StatsTable {
   static std::string LabelOf(int row, Language language);
   // The data row of `path`, or 0 when it is not a statistic.
   int RowOf(const std::string& path) const;
-  // Sets the value of data row `row` from the typed text, the type decided anew from the text
-  // (a string stays a string). False when the row has no path or the path no node.
-  bool Commit(int row, const std::string& text, JsonDocument& document) const;
 };

@@ -42,7 +42,6 @@ constexpr Translations kTexts[] = {
     {Text::kConstitution, "体质", "體質", "Constitution"},
     {Text::kPower, "能力", "能力", "Power"},
     {Text::kAgility, "敏捷", "敏捷", "Agility"},
-    {Text::kOk, "确定", "確定", "OK"},
     {Text::kSave, "保存", "儲存", "Save"},
     {Text::kDontSave, "不保存", "不儲存", "Don't save"},
     {Text::kCancel, "取消", "取消", "Cancel"},

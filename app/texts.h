@@ -50,7 +50,6 @@ enum class Text {
   kPower,
   kAgility,
   // Answers.
-  kOk,
   kSave,
   kDontSave,
   kCancel,

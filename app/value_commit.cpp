@@ -45,7 +45,7 @@ bool CommitCellValue(JsonDocument& document, std::string_view path, const std::s
   if (shown == text) return true;
   // Escaped here, once; the setter stores the text as given (escape flags 0) and still detects
   // the type from it.
-  document.SetValue(path, node, StoredTextOf(text), {}, 0);
+  document.SetValue(path, node, StoredTextOf(text), {}, kStoreAsIs);
   if (changed) *changed = true;
   return true;
 }

@@ -262,7 +262,7 @@ void BM_SaveCharacter(benchmark::State& state, int mb) {
   for (auto _ : state) {
     state.PauseTiming();
     editor.app.RecordEdit(gold, [&] {
-      return document.SetValue("", gold, std::to_string(1000 + round++ % 2), 2);
+      return document.SetValue("", gold, std::to_string(1000 + round++ % 2), kString);
     });
     state.ResumeTiming();
     std::string error;

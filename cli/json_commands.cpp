@@ -34,15 +34,15 @@ class NodesCommand : public Command {
     std::string text;
     std::string error;
     if (!LoadJsonText(file_, raw_, text, &error)) return Fail(kExitUsage, error);
-    const std::optional<int32_t> naming = naming_ ? std::optional<int32_t>(1) : std::nullopt;
+    const std::optional<int32_t> naming = naming_ ? std::optional<int32_t>(kNamedTopLevel) : std::nullopt;
 
     JsonDocument document;
     if (!chunked) {
-      document.ParseBytes(text, strict_ ? 1 : 0, naming);
+      document.ParseBytes(text, strict_ ? kStrict : kLax, naming);
     } else {
       const size_t piece = static_cast<size_t>(chunk_);
       const std::string_view all(text);
-      document.ParseBytes(all.substr(0, piece), strict_ ? 1 : 0, naming);
+      document.ParseBytes(all.substr(0, piece), strict_ ? kStrict : kLax, naming);
       for (size_t from = piece; from < all.size(); from += piece)
         document.加入json字节集(all.substr(from, piece), std::nullopt, naming);
     }

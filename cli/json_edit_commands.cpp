@@ -104,12 +104,12 @@ class JsonEditCommand : public JsonTargetCommand {
   // setter's own escaping would turn into a backslash and letters, so such a text is escaped here
   // (escape flags as given) and handed over with escaping off.
   std::string SetterText(const std::string& utf8, std::optional<int32_t>& escapeFlags) const {
-    const int32_t flags = escapeFlags.value_or(1);
-    if (raw_ || flags == 0) return ToEngine(utf8, raw_);
+    const int32_t flags = escapeFlags.value_or(kEscapeJson);
+    if (raw_ || flags == kStoreAsIs) return ToEngine(utf8, raw_);
     std::string text = ToCell(utf8, raw_);
     if (text == platform::Utf8ToGbk(utf8)) return text;
-    escapeFlags = 0;
-    return StoredTextOf(text, (flags & 2) != 0, (flags & 4) != 0);
+    escapeFlags = kStoreAsIs;
+    return StoredTextOf(text, (flags & kEscapeNonAscii) != 0, (flags & kEscapeSlash) != 0);
   }
 
   bool write_ = false;

@@ -67,11 +67,11 @@ bool IsGbk(std::string_view text) { return platform::Utf8ToGbk(platform::GbkToUt
 std::optional<int32_t> EscapeOption(uint8_t bits) {
   switch (bits % 6) {
     case 0: return std::nullopt;
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 5;
-    case 4: return 0;  // stored as it is
-    default: return 7;
+    case 1: return kEscapeJson;
+    case 2: return kEscapeJson | kEscapeNonAscii;
+    case 3: return kEscapeJson | kEscapeSlash;
+    case 4: return kStoreAsIs;
+    default: return kEscapeJson | kEscapeNonAscii | kEscapeSlash;
   }
 }
 
@@ -127,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (r.kind % 8) {
       case 0: {  // SetValue: type detected, or forced; escaping on or off
         std::optional<int32_t> type;
-        if ((r.argument & 3) == 1) type = 0;
-        else if ((r.argument & 3) == 2) type = 2;
-        else if ((r.argument & 3) == 3) type = (r.options & 4) ? 1 : 3;
+        if ((r.argument & 3) == 1) type = kAutoType;
+        else if ((r.argument & 3) == 2) type = kString;
+        else if ((r.argument & 3) == 3) type = (r.options & 4) ? kNumber : kBoolean;
         changed = document.SetValue(path, index, Text(source, r), type, EscapeOption(r.argument >> 2));
         what = "SetValue";
         break;
@@ -225,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   document.ToJsonText({}, {}, saved, true);
   const std::vector<JsonNode> table = WithoutCounts(fuzz::AsReloaded(document.Nodes()));
   JsonDocument strict;
-  if (strict.ParseText(saved, 1) != 0 || !strict.IsParseComplete()) {
+  if (strict.ParseText(saved, kStrict) != 0 || !strict.IsParseComplete()) {
     int32_t position = 0;
     const int32_t code = strict.GetLastError(nullptr, &position);
     const size_t at = static_cast<size_t>(std::max(position - 1, 0));

@@ -28,7 +28,7 @@ std::pair<ParseOutcome, ParseOutcome> Parse(std::string_view text, bool fastLane
   document.SetFastLaneForTesting(fastLane);
   fuzz::Pieces pieces(seed);
   size_t from = seed == 0 ? text.size() : std::min(pieces.Next(), text.size());
-  document.ParseBytes(text.substr(0, from), strict ? 1 : 0, naming);
+  document.ParseBytes(text.substr(0, from), strict ? kStrict : kLax, naming);
   while (from < text.size()) {
     const size_t length = std::min(pieces.Next(), text.size() - from);
     document.加入json字节集(text.substr(from, length), std::nullopt, naming);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Whole.
   JsonDocument whole;
-  const int32_t code = whole.ParseBytes(text, strict ? 1 : 0, naming);
+  const int32_t code = whole.ParseBytes(text, strict ? kStrict : kLax, naming);
   const ParseOutcome expected = ParseOutcomeOf(whole);
   FUZZ_CHECK(KnownCode(code, strict), Describe(expected));
   FUZZ_CHECK(code == expected.code, Describe(expected));
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Pieces pieces(input.splitSeed | static_cast<uint32_t>(text.size()) << 4);
     JsonDocument document;
     size_t from = std::min(pieces.Next(), text.size());
-    document.ParseBytes(std::string_view(text).substr(0, from), strict ? 1 : 0, naming);
+    document.ParseBytes(std::string_view(text).substr(0, from), strict ? kStrict : kLax, naming);
     while (from < text.size()) {
       const size_t length = std::min(pieces.Next(), text.size() - from);
       document.加入json字节集(std::string_view(text).substr(from, length), std::nullopt, naming);
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string saved = fuzz::WholeText(whole, pretty);
       JsonDocument again;
       const int32_t againCode =
-          again.ParseBytes(saved, strict ? 1 : 0, namedMembers ? std::optional<int32_t>(1) : std::nullopt);
+          again.ParseBytes(saved, strict ? kStrict : kLax, namedMembers ? std::optional<int32_t>(kNamedTopLevel) : std::nullopt);
       FUZZ_CHECK(againCode == 0, "own text rejected with " + std::to_string(againCode) + ":\n" + saved);
       if (namedMembers) again.FinishParse();
       FUZZ_CHECK(again.IsParseComplete(), "own text incomplete:\n" + saved);

@@ -30,7 +30,7 @@ build() {
   mkdir -p "$out/obj"
   # The engines, the code pages and the loader's conversion: what the targets exercise.
   local sources=("$root"/json/*.cpp "$root"/ini/*.cpp "$root"/platform/codepage.cpp
-                 "$root"/platform/codepage_tables_posix.cpp "$root"/platform/codepage_936_table.cpp
+                 "$root"/platform/codepage_tables_posix.cpp "$root"/tables/codepage/codepage_936_table.cpp
                  "$root"/platform/pump.cpp "$root"/platform/fresh_pages_posix.cpp
                  "$root"/platform/files_posix.cpp "$root"/app/text_encoding.cpp
                  "$root"/app/save_check.cpp)

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "ini/ini_document.h"
-#include "ini/ini_gbk.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string FullWidthToAscii(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
-    const size_t length = ini_detail::CharLength(text, pos);
+    const size_t length = platform::GbkCharLength(text, pos);
     if (length == 2) {
       auto lead = static_cast<unsigned char>(text[pos]);
       auto trail = static_cast<unsigned char>(text[pos + 1]);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using ini_detail::CharLength;
+using platform::GbkCharLength;
 using ini_detail::IsFullWidthSpace;
 
 // Removes ASCII spaces and full-width spaces (A1 A1) at both ends; tabs stay.
@@ -32,7 +32,7 @@ std::string_view TrimSpaces(std::string_view text) {
   }
   size_t end = begin;
   for (size_t pos = begin; pos < text.size();) {
-    const size_t length = CharLength(text, pos);
+    const size_t length = GbkCharLength(text, pos);
     const bool space = length == 1 ? text[pos] == ' ' : IsFullWidthSpace(text, pos);
     pos += length;
     if (!space) end = pos;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "ini/ini_document.h"
-#include "ini/ini_gbk.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::string IniDocument::DecodeLineBreaks(std::string_view text) {
       pos += kEncodedLineBreak.size();
       continue;
     }
-    const size_t length = ini_detail::CharLength(text, pos);
+    const size_t length = platform::GbkCharLength(text, pos);
     out.append(text, pos, length);
     pos += length;
   }

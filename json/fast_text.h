@@ -21,7 +21,6 @@ class FastText {
 
   // Hands the collected text over (the builder is empty afterwards).
   std::string Take() { return std::move(text_); }
-  void Reserve(size_t bytes) { text_.reserve(bytes); }
 
   bool operator==(const FastText&) const = default;
 

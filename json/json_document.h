@@ -38,6 +38,22 @@ enum NodeType : int32_t {
   kNull = 6,
 };
 
+// The integer options of the interface below, by name (the parameters stay plain integers).
+// strict, for ParseText, ParseBytes, AddJsonText and 加入json字节集 (omitted: lax):
+inline constexpr int32_t kLax = 0;     // repairs silently
+inline constexpr int32_t kStrict = 1;  // stops at the first error and reports it
+// naming, for the same (omitted: a plain value):
+inline constexpr int32_t kPlainTopLevel = 0;  // the text is one value
+inline constexpr int32_t kNamedTopLevel = 1;  // it may start with a member, "name": value
+// type, for SetValue: kAutoType (omitted), or a forced kNumber, kString or kBoolean.
+inline constexpr int32_t kAutoType = 0;
+// escapeFlags, for SetValue and SetName (omitted: kEscapeJson); kEscapeNonAscii and kEscapeSlash
+// are added to kEscapeJson.
+inline constexpr int32_t kStoreAsIs = 0;       // the text is stored unchanged
+inline constexpr int32_t kEscapeJson = 1;      // quotes, backslashes and control bytes escaped
+inline constexpr int32_t kEscapeNonAscii = 2;  // and every non-ASCII character as \uXXXX
+inline constexpr int32_t kEscapeSlash = 4;     // and "/" as \/
+
 struct JsonNode {
   CompactText name;        // member name as written (escaped), "[i]" for an array element
   CompactText value;       // scalar text, or "{ N }" / "[ N ]" for a container
@@ -128,6 +144,20 @@ class JsonDocument {
   // The node's path, names joined as FindPath reads them ("a.b[2]"); "" for the root and for an
   // index outside 2..NodeCount(). O(k): one backward scan over the ancestors.
   std::string GetNodePath(int32_t nodeIndex) const;
+
+  // --- Walking the tree by index (json_lookup.cpp) ---------------------------------------------
+  // The children of k in order:
+  //   for (int32_t c = doc.FirstChild(k); c != 0; c = doc.NextSibling(c)) ...
+  // costs O(subtree of k) in all. An index outside 1..NodeCount() has no children, no sibling and
+  // no subtree (0).
+  // The first child of k; 0 for a scalar or an empty container.
+  int32_t FirstChild(int32_t k) const;
+  // The next child of k's parent after k (past k's subtree); 0 when k is the last one. O(subtree).
+  int32_t NextSibling(int32_t k) const;
+  // The first child of k whose stored (escaped) name is `name`; 0 when there is none. O(subtree).
+  int32_t ChildNamed(int32_t k, std::string_view name) const;
+  // The last index of k's subtree: k itself when no later node is deeper. O(subtree).
+  int32_t SubtreeEnd(int32_t k) const;
 
   // --- Value and name setting (json_setters.cpp) ---------------------------------------------
   // type: omitted/0 automatic, 1..3 forced, above 3 or negative automatic. Automatic typing
@@ -261,8 +291,9 @@ class JsonDocument {
   bool ErrorRaisedNow() const { return strictMode != 0 && errorCode != 0; }
 
   // lookup and editing helpers
-  // Last index of node k's subtree: k itself when no later node is deeper.
-  int32_t SubtreeEnd(int32_t k) const;
+  // The first node from `from` on at `depth`, skipping deeper ones; 0 at a shallower one or at
+  // the end of the table.
+  int32_t NextAtDepth(int32_t from, int32_t depth) const;
   // Nearest earlier node shallower than k (its parent), 0 when there is none.
   int32_t ParentOf(int32_t k) const;
   // Names the direct children of the array whose children have `childDepth`, from node `from` up

@@ -107,7 +107,7 @@ bool JsonDocument::InsertDocument(std::string_view path, std::optional<int32_t> 
   } else if (t > u) {
     nodes.erase(at(k + u), at(k + t));
   }
-  if (keepName) SetName({}, k, keptName, 0);
+  if (keepName) SetName({}, k, keptName, kStoreAsIs);
   return true;
 }
 
@@ -117,7 +117,7 @@ bool JsonDocument::InsertJsonText(std::string_view path, std::optional<int32_t> 
   const int32_t k = ResolveNode(path, index);
   if (nodeIndex) *nodeIndex = k;
   if (k == 0) return false;
-  if (fragment.ParseText(text, 1, 1) != 0) return false;
+  if (fragment.ParseText(text, kStrict, kNamedTopLevel) != 0) return false;
   fragment.FinishParse();
   return InsertDocument({}, k, fragment, keepName, nodeIndex);
 }

@@ -32,8 +32,35 @@ std::vector<std::string_view> SplitPath(std::string_view path, const std::string
 
 }  // namespace
 
+int32_t JsonDocument::NextAtDepth(int32_t from, int32_t depth) const {
+  const int32_t count = NodeCount();
+  for (int32_t r = std::max(from, 1); r <= count; ++r) {
+    const int32_t d = nodes[r - 1].depth;
+    if (d == depth) return r;
+    if (d < depth) return 0;
+  }
+  return 0;
+}
+
+int32_t JsonDocument::FirstChild(int32_t k) const {
+  if (k < 1 || k > NodeCount()) return 0;
+  return NextAtDepth(k + 1, nodes[k - 1].depth + 1);
+}
+
+int32_t JsonDocument::NextSibling(int32_t k) const {
+  if (k < 1 || k > NodeCount()) return 0;
+  return NextAtDepth(k + 1, nodes[k - 1].depth);
+}
+
+int32_t JsonDocument::ChildNamed(int32_t k, std::string_view name) const {
+  for (int32_t c = FirstChild(k); c != 0; c = NextSibling(c))
+    if (nodes[c - 1].name == name) return c;
+  return 0;
+}
+
 int32_t JsonDocument::SubtreeEnd(int32_t k) const {
   const int32_t count = NodeCount();
+  if (k < 1 || k > count) return 0;
   const int32_t depth = nodes[k - 1].depth;
   int32_t last = k;
   while (last < count && nodes[last].depth > depth) ++last;
@@ -49,13 +76,9 @@ int32_t JsonDocument::ParentOf(int32_t k) const {
 
 void JsonDocument::RenumberElements(int32_t from, int32_t last, int32_t childDepth,
                                     int32_t first) {
-  last = std::min(last, NodeCount());
-  for (int32_t r = from; r <= last; ++r) {
-    int32_t depth = nodes[r - 1].depth;
-    if (depth > childDepth) continue;
-    if (depth < childDepth) break;
+  for (int32_t r = NextAtDepth(from, childDepth); r != 0 && r <= last;
+       r = NextAtDepth(r + 1, childDepth))
     SetElementName(nodes[r - 1].name, first++);
-  }
 }
 
 int32_t JsonDocument::ResolveNode(std::string_view path, std::optional<int32_t> index) const {
@@ -109,15 +132,8 @@ int32_t JsonDocument::ChildCount(std::string_view path, std::optional<int32_t> i
   const int32_t k = ResolveNode(path, index);
   if (nodeIndex) *nodeIndex = k;
   // Nothing found: count the root-level nodes instead.
-  const int32_t childDepth = k ? nodes[k - 1].depth + 1 : 1;
-  const int32_t count = NodeCount();
   int32_t children = 0;
-  for (int32_t r = k + 1; r <= count; ++r) {
-    const int32_t depth = nodes[r - 1].depth;
-    if (depth > childDepth) continue;
-    if (depth < childDepth) break;
-    ++children;
-  }
+  for (int32_t c = k ? FirstChild(k) : NextAtDepth(1, 1); c != 0; c = NextSibling(c)) ++children;
   return children;
 }
 
@@ -213,16 +229,9 @@ int32_t JsonDocument::GetChild(std::string_view path, std::optional<int32_t> ind
   const int32_t k = ResolveNode(path, index);
   if (nodeIndex) *nodeIndex = k;
   if (k == 0 || position < 0) return 0;
-  const int32_t childDepth = nodes[k - 1].depth + 1;
-  const int32_t count = NodeCount();
   int32_t seen = 0;
-  for (int32_t r = k + 1; r <= count; ++r) {
-    const int32_t depth = nodes[r - 1].depth;
-    if (depth > childDepth) continue;
-    if (depth < childDepth) break;
-    if (seen == position) return r;
-    ++seen;
-  }
+  for (int32_t c = FirstChild(k); c != 0; c = NextSibling(c))
+    if (seen++ == position) return c;
   return 0;
 }
 

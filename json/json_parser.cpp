@@ -141,12 +141,12 @@ int32_t JsonDocument::ParseText(std::string_view text, std::optional<int32_t> st
 int32_t JsonDocument::ParseBytes(std::string_view bytes, std::optional<int32_t> strict,
                                  std::optional<int32_t> naming) {
   Clear();
-  strictMode = strict.value_or(0);
+  strictMode = strict.value_or(kLax);
   // Growing the table one node at a time moves every record a few times over; a big text pays
   // one counting pass instead. Commas inside strings inflate the count: it is capped at a node per
   // 8 bytes, and a reservation that fails is only a lost hint.
   if (bytes.size() >= 4096) ReserveNodes(std::min(1 + CountNodeMarks(bytes), bytes.size() / 8));
-  return 加入json字节集(bytes, std::nullopt, naming.value_or(0));
+  return 加入json字节集(bytes, std::nullopt, naming.value_or(kPlainTopLevel));
 }
 
 void JsonDocument::ReserveNodes(size_t count) {
@@ -160,12 +160,12 @@ void JsonDocument::ReserveNodes(size_t count) {
 int32_t JsonDocument::AddJsonText(std::string_view text, std::optional<int32_t> strict,
                                   std::optional<int32_t> naming) {
   if (strict) strictMode = *strict;
-  return 加入json字节集(text, std::nullopt, naming.value_or(0));
+  return 加入json字节集(text, std::nullopt, naming.value_or(kPlainTopLevel));
 }
 
 int32_t JsonDocument::加入json字节集(std::string_view bytes, std::optional<int32_t> strict,
                                        std::optional<int32_t> naming) {
-  if (nodes.empty()) topLevelNamingMode = naming.value_or(0);
+  if (nodes.empty()) topLevelNamingMode = naming.value_or(kPlainTopLevel);
   if (strict) strictMode = *strict;
 
   const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -217,7 +217,7 @@ bool JsonDocument::StartDocument(uint8_t b) {
     stateStack.push_back(b == '{' ? kStateObject : kStateArray);
     return true;
   }
-  if (b == '"' && topLevelNamingMode == 1) {
+  if (b == '"' && topLevelNamingMode == kNamedTopLevel) {
     // The implicit top-level object has a state but no node, and no entry in the index stack.
     // What an earlier document left in that stack and in unquotedName is dropped here, so that a
     // reused document reads the text as a new one does.
@@ -239,14 +239,14 @@ bool JsonDocument::StartDocument(uint8_t b) {
 bool JsonDocument::IsParseComplete() const {
   if (nodes.empty()) return false;
   if (stateStack.empty()) return true;
-  return stateStack.size() == 1 && topLevelNamingMode == 1 && nodes.front().parentType == kObject;
+  return stateStack.size() == 1 && topLevelNamingMode == kNamedTopLevel && nodes.front().parentType == kObject;
 }
 
 bool JsonDocument::FinishParse() {
   if (nodes.empty()) return false;
   const int32_t savedStrict = strictMode;
   strictMode = 0;
-  const size_t keep = topLevelNamingMode == 1 && nodes.front().parentType == kObject ? 1 : 0;
+  const size_t keep = topLevelNamingMode == kNamedTopLevel && nodes.front().parentType == kObject ? 1 : 0;
   const int64_t rounds = static_cast<int64_t>(stateStack.size()) - static_cast<int64_t>(keep);
   for (int64_t round = 0; round < rounds && stateStack.size() > keep; ++round) {
     switch (stateStack.back()) {

@@ -16,8 +16,8 @@ bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
   const int32_t k = ResolveNode(path, index);
   if (nodeIndex) *nodeIndex = k;
   if (k == 0) return false;
-  const int32_t forcedType = type.value_or(0) >= 1 && type.value_or(0) <= 3 ? *type : 0;
-  const int32_t flags = escapeFlags.value_or(1);
+  const int32_t forcedType = type.value_or(kAutoType) >= kNumber && type.value_or(kAutoType) <= kBoolean ? *type : kAutoType;
+  const int32_t flags = escapeFlags.value_or(kEscapeJson);
   // A number or boolean asked for by type is stored as a bare token: a text that is none would
   // make a file no JSON parser reads. Refused before anything changes.
   if (forcedType == kNumber && !IsWritableJsonNumber(text)) return false;
@@ -30,7 +30,7 @@ bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
   JsonNode& node = nodes[k - 1];
   bool detected = false;
   std::string normalised;
-  if (forcedType != 0) {
+  if (forcedType != kAutoType) {
     node.type = forcedType;
   } else if (node.type != kString) {
     normalised = NormaliseForDetection(text);
@@ -42,7 +42,7 @@ bool JsonDocument::SetValue(std::string_view path, std::optional<int32_t> index,
   }
 
   if (node.type == kString) {
-    if (flags > 0) EscapeJsonText(text, node.value, (flags & 2) != 0, (flags & 4) != 0);
+    if (flags > kStoreAsIs) EscapeJsonText(text, node.value, (flags & kEscapeNonAscii) != 0, (flags & kEscapeSlash) != 0);
     else node.value = text;
   } else if (detected) {
     node.value = std::move(normalised);
@@ -60,11 +60,11 @@ bool JsonDocument::SetName(std::string_view path, std::optional<int32_t> index,
   if (e == 0) return false;
 
   if (nodes[e - 1].parentType != kArray) {
-    if (escapeFlags.has_value() && *escapeFlags == 0) {
+    if (escapeFlags.has_value() && *escapeFlags == kStoreAsIs) {
       nodes[e - 1].name.assign(name);
     } else {
-      const int32_t flags = escapeFlags.value_or(1);
-      EscapeJsonText(name, nodes[e - 1].name, (flags & 2) != 0, (flags & 4) != 0);
+      const int32_t flags = escapeFlags.value_or(kEscapeJson);
+      EscapeJsonText(name, nodes[e - 1].name, (flags & kEscapeNonAscii) != 0, (flags & kEscapeSlash) != 0);
     }
     return true;
   }

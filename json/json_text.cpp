@@ -32,7 +32,7 @@ void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, boo
   for (size_t i = 0; i < n; ++i) {
     const unsigned char b = static_cast<unsigned char>(in[i]);
     if (platform::IsGbkLeadByte(b)) {
-      if (i + 1 >= n || !platform::IsGbkTrailByte(static_cast<unsigned char>(in[i + 1]))) {
+      if (platform::GbkCharLength(in, i) == 1) {
         // No character: alone, it would pair with the closing quote when the text is converted.
         *p++ = platform::kGbkDefaultChar;
         continue;
@@ -229,7 +229,7 @@ std::string NormaliseForDetection(std::string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (platform::IsGbkLeadByte(byte) && i + 1 < text.size()) {
+    if (platform::GbkCharLength(text, i) == 2) {
       if (!(byte == 0xA1 && static_cast<unsigned char>(text[i + 1]) == 0xA1)) {
         out.push_back(text[i]);
         out.push_back(text[i + 1]);

@@ -36,9 +36,3 @@ inline void SetCountText(Text& value, bool array, int64_t count) {
   *p++ = array ? ']' : '}';
   value.assign(buffer, static_cast<size_t>(p - buffer));
 }
-
-inline std::string CountText(bool array, int64_t count) {
-  std::string value;
-  SetCountText(value, array, count);
-  return value;
-}

@@ -10,6 +10,7 @@
 //
 // No routine throws or fails: invalid input becomes replacement characters ("?" for GBK output,
 // U+FFFD for UTF-16 output), as the Windows calls do without MB_ERR_INVALID_CHARS.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -88,6 +89,16 @@ inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // True for a byte that can follow a lead byte as its trail byte (0x40..0x7E, 0x80..0xFE).
 inline bool IsGbkTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+
+// The length of the GBK character at `pos` (< text.size()): 2 for a lead byte followed by a trail
+// byte, else 1. A lead byte before a byte that cannot trail it (an ASCII space, a quote, "=", CR)
+// or at the end stands alone, so a broken character never swallows the syntax after it.
+inline size_t GbkCharLength(std::string_view text, size_t pos) {
+  return IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
+                 IsGbkTrailByte(static_cast<unsigned char>(text[pos + 1]))
+             ? 2
+             : 1;
+}
 
 // ASCII A-Z lowered; every other byte as it is.
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

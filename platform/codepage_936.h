@@ -3,7 +3,7 @@
 // on every pair glibc maps (21,791 pairs), and Windows maps all 23,940 pairs (leads 0x81..0xFE,
 // trails 0x40..0xFE without 0x7F). The 2,149 it adds are private-use code points: the three
 // user-defined areas (1,894 pairs) and 255 further cells. The POSIX table, made from iconv by
-// tools/codepage/generate_cp936_table, adds them; a Windows build asks the system. The Windows
+// tables/codepage/generate_cp936_table, adds them; a Windows build asks the system. The Windows
 // tests check these data against MultiByteToWideChar, the POSIX tests check that iconv leaves out
 // exactly these.
 #include <cstdint>

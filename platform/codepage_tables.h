@@ -14,7 +14,7 @@ std::vector<char16_t> SystemPairUnits();
 
 #ifndef _WIN32
 // glibc's CP936 with what Windows adds (codepage_936.h), made once through iconv by
-// tools/codepage/generate_cp936_table and compiled in (codepage_936_table.cpp): opening iconv and
+// tables/codepage/generate_cp936_table and compiled in (codepage_936_table.cpp): opening iconv and
 // converting every code took a large part of a short run of the program.
 extern const char16_t kCp936PairUnits[kLeadCount * kTrailCount];
 #endif

@@ -114,7 +114,6 @@ class MemoryTabControl : public TabControl, public MemoryControl {
   void SetPageCaption(int page, const std::string& caption) override;
   int CurrentPage() const override { return current_; }
   std::string PageCaption(int page) const;
-  void ChoosePage(int page) { current_ = page; }
 
  private:
   std::vector<std::string> pages_;
@@ -172,8 +171,7 @@ class MemoryTextField : public TextField, public MemoryControl {
   void SetToolTip(const std::string& text) override { toolTip = text; }
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
-  void SetPlaceholder(const std::string& text) override { placeholder_ = text; }
-  const std::string& Placeholder() const { return placeholder_; }
+  void SetPlaceholder(const std::string&) override {}
   // The user replaces the text by `text`: onChanged is raised.
   void Type(const std::string& text);
   // The user presses a key here: onKey is raised.
@@ -181,7 +179,6 @@ class MemoryTextField : public TextField, public MemoryControl {
 
  private:
   std::string text_;
-  std::string placeholder_;
 };
 
 // A window of memory controls, one per control of its layout, each found by its name.

@@ -10,7 +10,7 @@
 #include "app/pinyin.h"
 #include "platform/codepage.h"
 #ifdef FENDRA_HAVE_ICU
-#include "tools/pinyin/pinyin_generator.h"
+#include "tables/pinyin/pinyin_generator.h"
 #endif
 
 namespace {
@@ -78,7 +78,7 @@ std::string PinyinTableFromIcu::error_;
 
 TEST_F(PinyinTableFromIcu, CheckedInSourceIsWhatIcuGives) {
   ASSERT_TRUE(made_) << error_;
-  const std::string path = std::string(FENDRA_SOURCE_DIR) + "/tools/pinyin/pinyin_table.cpp";
+  const std::string path = std::string(FENDRA_SOURCE_DIR) + "/tables/pinyin/pinyin_table.cpp";
   const std::optional<std::string> checkedIn = platform::ReadWholeFile(path);
   ASSERT_TRUE(checkedIn) << path;
   EXPECT_TRUE(*checkedIn == pinyin_generator::TableSource(readings_, pinyin_generator::IcuVersion()))

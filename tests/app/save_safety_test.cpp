@@ -62,7 +62,7 @@ TEST_F(SaveSafetyTest, TypedTextsComeBackExactlyAfterSaveAndLoad) {
     EXPECT_EQ(platform::GbkToUtf8(again->affixes.CellText(1, 1)), typed);
     // The file itself parses strictly.
     JsonDocument strict;
-    EXPECT_EQ(strict.ParseText(Utf8ToAnsi(ReadFile(HeroFile())), 1), 0);
+    EXPECT_EQ(strict.ParseText(Utf8ToAnsi(ReadFile(HeroFile())), kStrict), 0);
     EXPECT_TRUE(strict.IsParseComplete());
   }
   // The escaped form in the file: once, not again on every edit.

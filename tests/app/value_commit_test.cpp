@@ -15,7 +15,7 @@ namespace {
 // The saved text of the document after the cell at "s" was committed with `cellText`.
 std::string SavedAfterCommit(const std::string& cellText) {
   JsonDocument document;
-  document.ParseText("{\"s\":\"x\"}", 1);
+  document.ParseText("{\"s\":\"x\"}", kStrict);
   bool changed = false;
   EXPECT_TRUE(CommitCellValue(document, "s", cellText, &changed));
   EXPECT_TRUE(changed);

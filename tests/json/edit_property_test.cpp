@@ -57,7 +57,7 @@ JsonDocument RandomDocument(Random& random) {
     text += text[0] == '{' ? "}" : "]";
   }
   JsonDocument document;
-  document.ParseText(text, 0, naming ? std::optional<int32_t>(1) : std::nullopt);
+  document.ParseText(text, kLax, naming ? std::optional<int32_t>(kNamedTopLevel) : std::nullopt);
   document.FinishParse();
   return document;
 }

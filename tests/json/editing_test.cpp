@@ -11,7 +11,7 @@ namespace {
 
 JsonDocument Parse(std::string_view text, std::optional<int32_t> naming = {}) {
   JsonDocument document;
-  document.ParseText(text, 0, naming);
+  document.ParseText(text, kLax, naming);
   return document;
 }
 

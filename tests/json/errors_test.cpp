@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseErrors, ::testing::ValuesIn(kErrorCases),
 // colon, and CR LF.
 TEST(ParseErrorMessages, ExactGbkBytes) {
   JsonDocument document;
-  document.ParseText("{,}", 1);
+  document.ParseText("{,}", kStrict);
   std::string message;
   document.GetLastError(&message);
   const std::string expected13 =
@@ -125,7 +125,7 @@ TEST(ParseErrorMessages, ExactGbkBytes) {
       "\xB4\xF3\xC0\xA8\xBA\xC5()";        // 大括号()
   EXPECT_EQ(message, expected13);
 
-  document.ParseText("[\"a\" \"b\"]", 1);
+  document.ParseText("[\"a\" \"b\"]", kStrict);
   document.GetLastError(&message);
   const std::string expected42 =
       "\xCA\xFD\xD7\xE9\xB3\xC9\xD4\xB1\xBC\xE4\xC8\xB1\xC9\xD9\xB6\xBA\xBA\xC5\xB7\xD6\xB8\xF4"  // 数组成员间缺少逗号分隔
@@ -137,13 +137,13 @@ TEST(ParseErrorMessages, ExactGbkBytes) {
 
 TEST(ParseErrorStop, AnErrorIsStickyUntilClear) {
   JsonDocument document;
-  ASSERT_EQ(document.ParseText("{\n\"a\":tRue}", 1), kParseUnknownWord);
+  ASSERT_EQ(document.ParseText("{\n\"a\":tRue}", kStrict), kParseUnknownWord);
   const std::vector<JsonNode> nodes = document.Nodes();
   std::string message;
   int32_t position = 0, line = 0, column = 0;
   document.GetLastError(&message, &position, &line, &column);
   EXPECT_EQ(document.AddJsonText(",\"b\":2}\n"), kParseUnknownWord);
-  EXPECT_EQ(document.加入json字节集("\"c\"", 0), kParseUnknownWord);
+  EXPECT_EQ(document.加入json字节集("\"c\"", kLax), kParseUnknownWord);
   std::string message2;
   int32_t position2 = 0, line2 = 0, column2 = 0;
   EXPECT_EQ(document.GetLastError(&message2, &position2, &line2, &column2), kParseUnknownWord);
@@ -158,7 +158,7 @@ TEST(ParseErrorStop, AnErrorIsStickyUntilClear) {
 
 TEST(ParseErrorStop, NodesBeforeTheErrorStay) {
   JsonDocument document;
-  ASSERT_EQ(document.ParseText("{\"a\":1,\"b\":[true,\"x\" 3]}", 1), kParseElementWithoutComma);
+  ASSERT_EQ(document.ParseText("{\"a\":1,\"b\":[true,\"x\" 3]}", kStrict), kParseElementWithoutComma);
   ASSERT_GE(document.NodeCount(), 4);
   EXPECT_EQ(document.Nodes()[1].name, "a");
   EXPECT_EQ(document.Nodes()[2].name, "b");
@@ -168,7 +168,7 @@ TEST(ParseErrorStop, NodesBeforeTheErrorStay) {
 
 TEST(ParseErrors, LaxModeIgnoresABraceAfterNamedMembers) {
   JsonDocument document;
-  EXPECT_EQ(document.ParseText("\"a\":1}", 0, 1), 0);
+  EXPECT_EQ(document.ParseText("\"a\":1}", kLax, kNamedTopLevel), 0);
   EXPECT_EQ(TableText(document), "a|1|1|1|4\n");
   EXPECT_TRUE(document.IsParseComplete());
 }
@@ -179,10 +179,10 @@ TEST(ParseErrors, LaxModeIgnoresABraceAfterNamedMembers) {
 TEST(ParseErrors, ReusedDocumentInNamingMode) {
   JsonDocument document;
   document.ParseText("{a:1}");
-  EXPECT_EQ(document.ParseText("\"x:y\":1}", 1, 1), kParseNothingToClose);
+  EXPECT_EQ(document.ParseText("\"x:y\":1}", kStrict, kNamedTopLevel), kParseNothingToClose);
   EXPECT_EQ(TableText(document), "x:y|1|1|1|4\n");
   document.ParseText("{a:1}");
-  EXPECT_EQ(document.ParseText("\"b\":1}", 0, 1), 0);
+  EXPECT_EQ(document.ParseText("\"b\":1}", kLax, kNamedTopLevel), 0);
   EXPECT_EQ(TableText(document), "b|1|1|1|4\n");
   EXPECT_TRUE(document.IsParseComplete());
 }
@@ -190,7 +190,7 @@ TEST(ParseErrors, ReusedDocumentInNamingMode) {
 // An index stack that points past the table: the table was exchanged away mid-parse.
 TEST(CurrentNodeCheck, ExchangedTableIsReported) {
   JsonDocument document;
-  ASSERT_EQ(document.ParseText("{\"a\":[1", 1), 0);
+  ASSERT_EQ(document.ParseText("{\"a\":[1", kStrict), 0);
   std::vector<JsonNode> held;
   EXPECT_EQ(document.取全部节点_交换变量(held), 3);
   EXPECT_EQ(document.NodeCount(), 0);

@@ -61,7 +61,7 @@ TEST(FastLane, GivesWhatTheHandlersGiveOnTheCorpusAndTheDemoSaves) {
     // As written, and as the editor loads a save: converted to GBK first.
     for (const std::string& text : {raw, Utf8ToAnsi(raw)}) {
       for (int strict : {0, 1}) {
-        for (std::optional<int32_t> naming : {std::optional<int32_t>(), std::optional<int32_t>(1)}) {
+        for (std::optional<int32_t> naming : {std::optional<int32_t>(), std::optional<int32_t>(kNamedTopLevel)}) {
           // Whole, byte by byte, and pieces that cut tokens at odd places.
           for (size_t piece : {size_t{0}, size_t{1}, size_t{7}}) {
             if (piece == 1 && text.size() > 20000) continue;  // the few huge files: whole and long pieces

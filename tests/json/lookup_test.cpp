@@ -10,7 +10,7 @@ namespace {
 
 JsonDocument Parse(std::string_view text, std::optional<int32_t> naming = {}) {
   JsonDocument document;
-  document.ParseText(text, 0, naming);
+  document.ParseText(text, kLax, naming);
   document.FinishParse();
   return document;
 }
@@ -189,6 +189,36 @@ TEST(Relations, AncestorChildSibling) {
   EXPECT_EQ(node, 0);
   EXPECT_EQ(JsonDocument().SiblingPosition(""), -1);
   EXPECT_EQ(document.SiblingPosition("", 99), 0);  // 99 is out of range: the path "" is the root
+}
+
+// Each node's children in order, as FirstChild and NextSibling walk them, with the end of its
+// subtree; an index outside the table has none.
+TEST(Walking, ChildrenInOrderAndTheEndOfEachSubtree) {
+  const JsonDocument document = Parse(kSave);
+  struct Case {
+    int32_t node;
+    std::vector<int32_t> children;
+    int32_t subtreeEnd;
+  };
+  const Case cases[] = {
+      {1, {2, 4, 10, 14}, 16}, {2, {3}, 3},  {3, {}, 3},         {4, {5}, 9},  {7, {8}, 9},
+      {10, {11, 12, 13}, 13},  {14, {15, 16}, 16}, {16, {}, 16}, {0, {}, 0},   {17, {}, 0},
+      {-1, {}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<int32_t> children;
+    for (int32_t child = document.FirstChild(c.node); child != 0; child = document.NextSibling(child))
+      children.push_back(child);
+    EXPECT_EQ(children, c.children) << c.node;
+    EXPECT_EQ(document.SubtreeEnd(c.node), c.subtreeEnd) << c.node;
+  }
+  EXPECT_EQ(document.NextSibling(1), 0);  // the root has no sibling
+  EXPECT_EQ(document.ChildNamed(1, "list"), 14);
+  EXPECT_EQ(document.ChildNamed(10, "b.c"), 12);
+  EXPECT_EQ(document.ChildNamed(10, ""), 11);
+  EXPECT_EQ(document.ChildNamed(1, "Level"), 0);  // a grandchild is no child
+  EXPECT_EQ(document.ChildNamed(0, "Stats"), 0);
+  EXPECT_EQ(JsonDocument().FirstChild(1), 0);
 }
 
 TEST(GetNodePath, BuildsPathsThatFindTheNodeAgain) {

@@ -54,7 +54,7 @@ TEST(JsonDocumentModel, ExchangeTwiceRestores) {
 
 TEST(JsonDocumentModel, CopyIsIndependent) {
   JsonDocument source;
-  source.ParseText(R"({"a":"x","b":[1)", 1);  // left under way: the parse state is copied too
+  source.ParseText(R"({"a":"x","b":[1)", kStrict);  // left under way: the parse state is copied too
   JsonDocument copy(source);
   EXPECT_EQ(copy.Nodes(), source.Nodes());
   std::vector<JsonNode> table;
@@ -82,7 +82,7 @@ TEST(JsonDocumentModel, CopyIsIndependent) {
 
 TEST(JsonDocumentModel, CopyKeepsTheError) {
   JsonDocument source;
-  source.ParseText("{x}", 1);
+  source.ParseText("{x}", kStrict);
   JsonDocument copy(source);
   std::string a, b;
   int32_t pa = 0, pb = 0;
@@ -94,7 +94,7 @@ TEST(JsonDocumentModel, CopyKeepsTheError) {
 
 TEST(JsonDocumentModel, MoveLeavesTheSourceEmpty) {
   JsonDocument source;
-  source.ParseText("{x}", 1);
+  source.ParseText("{x}", kStrict);
   const std::vector<JsonNode> nodes = source.Nodes();
   JsonDocument moved(std::move(source));
   EXPECT_EQ(moved.Nodes(), nodes);

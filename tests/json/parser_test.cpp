@@ -232,8 +232,8 @@ TEST(Parser, FinishParseResults) {
 
 TEST(Parser, AddJsonTextContinuesAndSwitchesMode) {
   JsonDocument document;
-  EXPECT_EQ(document.ParseText(R"({"a":)", 1), 0);
-  EXPECT_EQ(document.AddJsonText("TRUE}", 0), 0);  // lax from here on: the word is repaired
+  EXPECT_EQ(document.ParseText(R"({"a":)", kStrict), 0);
+  EXPECT_EQ(document.AddJsonText("TRUE}", kLax), 0);  // lax from here on: the word is repaired
   EXPECT_EQ(TableText(document), "|{ 1 }|1|4|0\na|true|2|3|4\n");
   EXPECT_TRUE(document.IsParseComplete());
 }
@@ -257,7 +257,7 @@ TEST(Parser, LaxValueStart) {
   };
   for (const Case& c : cases) {
     JsonDocument document;
-    ASSERT_EQ(document.ParseText(R"({"a":)", 1), 0);
+    ASSERT_EQ(document.ParseText(R"({"a":)", kStrict), 0);
     document.LaxValueStart(c.byte);
     EXPECT_EQ(document.GetLastError(), 0);
     EXPECT_EQ(document.AddJsonText(c.rest), c.error) << c.byte;
@@ -267,7 +267,7 @@ TEST(Parser, LaxValueStart) {
 
 TEST(Parser, ClearEmptiesTheDocument) {
   JsonDocument document;
-  document.ParseText("[1} x", 1);
+  document.ParseText("[1} x", kStrict);
   ASSERT_NE(document.GetLastError(), 0);
   EXPECT_EQ(document.Clear(), "");
   EXPECT_EQ(document.NodeCount(), 0);
@@ -365,7 +365,7 @@ TEST(ParserPieces, CorpusFilesGiveTheSameResultInPieces) {
     for (int strict : {0, 1}) {
       EXPECT_TRUE(SameInPieces(text, strict, {}, sizes)) << file.filename();
       JsonDocument lax;
-      lax.ParseBytes(text, 0);
+      lax.ParseBytes(text, kLax);
       lax.FinishParse();
       EXPECT_TRUE(TableIsValid(lax)) << file.filename();
     }
@@ -382,7 +382,7 @@ TEST(ParserPieces, CorpusValidFilesParseStrictly) {
     if (file.filename().string().rfind("y_", 0) != 0) continue;
     JsonDocument document;
     const std::string text = ReadBytes(file);
-    if (document.ParseBytes(text, 1) == 0 && document.IsParseComplete()) {
+    if (document.ParseBytes(text, kStrict) == 0 && document.IsParseComplete()) {
       ++accepted;
       EXPECT_TRUE(TableIsValid(document)) << file.filename();
     }
@@ -422,7 +422,7 @@ TEST(ParserDepth, DeepObjectsCloseAndCount) {
   text += "1";
   text.append(depth, '}');
   JsonDocument document;
-  EXPECT_EQ(document.ParseText(text, 1), 0);
+  EXPECT_EQ(document.ParseText(text, kStrict), 0);
   EXPECT_TRUE(document.IsParseComplete());
   EXPECT_EQ(document.NodeCount(), depth + 1);
   EXPECT_EQ(document.Nodes()[0].value, "{ 1 }");
@@ -450,10 +450,10 @@ TEST(ParserFuzz, ArbitraryBytesNeverBreakTheParser) {
                                     : alphabet[random() % alphabet.size()]);
     }
     total += length;
-    const std::optional<int32_t> naming = round % 3 == 0 ? std::optional<int32_t>(1) : std::nullopt;
+    const std::optional<int32_t> naming = round % 3 == 0 ? std::optional<int32_t>(kNamedTopLevel) : std::nullopt;
 
     JsonDocument strict;
-    const int32_t code = strict.ParseBytes(text, 1, naming);
+    const int32_t code = strict.ParseBytes(text, kStrict, naming);
     EXPECT_TRUE(codes.count(code)) << code;
     if (code != 0) {
       std::string message;
@@ -465,7 +465,7 @@ TEST(ParserFuzz, ArbitraryBytesNeverBreakTheParser) {
     }
 
     JsonDocument lax;
-    const int32_t laxCode = lax.ParseBytes(text, 0, naming);
+    const int32_t laxCode = lax.ParseBytes(text, kLax, naming);
     EXPECT_TRUE(laxCode == 0 || laxCode == 1) << laxCode;
     EXPECT_TRUE(TableIsValid(lax)) << ::testing::PrintToString(text);
     lax.FinishParse();
@@ -502,6 +502,6 @@ TEST(ParserDepth, NestingDeeperThanTheLimitIsRefusedInBothModes) {
   // One level less is read whole.
   JsonDocument document;
   const int32_t below = JsonNode::kMaxDepth - 1;
-  EXPECT_EQ(document.ParseText(std::string(below, '[') + std::string(below, ']'), 1), 0);
+  EXPECT_EQ(document.ParseText(std::string(below, '[') + std::string(below, ']'), kStrict), 0);
   EXPECT_EQ(document.Nodes().back().depth, below);
 }

@@ -37,12 +37,12 @@ const FaultCase kFaults[] = {
     {"InsertChild name with a quote", R"({"o":{}})",
      [](JsonDocument& d) { d.InsertChild("o", {}, {}, "x\"y"); }, R"({"o":{"x\u0022y":null}})"},
     {"SetName unescaped, quote and backslash", R"({"a":1})",
-     [](JsonDocument& d) { d.SetName("a", {}, "x\"y\\", 0); }, R"({"x\u0022y\\":1})"},
+     [](JsonDocument& d) { d.SetName("a", {}, "x\"y\\", kStoreAsIs); }, R"({"x\u0022y\\":1})"},
     {"SetName escaped quote", R"({"a":1})", [](JsonDocument& d) { d.SetName("a", {}, "q\""); },
      R"({"q\u0022":1})"},
     {"lax name ending in a backslash", R"({"a\":1})", [](JsonDocument&) {}, R"({"a\\":1})"},
     {"name with a control byte", R"({"a":1})",
-     [](JsonDocument& d) { d.SetName("a", {}, "\x01\n", 0); }, R"({"\u0001\n":1})"},
+     [](JsonDocument& d) { d.SetName("a", {}, "\x01\n", kStoreAsIs); }, R"({"\u0001\n":1})"},
     // Lax-read values that hold a quote or end in a backslash.
     {"lax word ending in a backslash", R"({"a":x\,"c":2})", [](JsonDocument&) {},
      R"({"a":"x\\","c":2})"},
@@ -56,19 +56,19 @@ const FaultCase kFaults[] = {
     {"lead byte before a non-trail byte", "[\"\x81!\x81\x7F\"]", [](JsonDocument&) {},
      "[\"?!?\x7F\"]"},
     {"lead byte stored unescaped", R"(["s"])",
-     [](JsonDocument& d) { d.SetValue("[0]", {}, "\xD6", 2, 0); }, R"(["?"])"},
+     [](JsonDocument& d) { d.SetValue("[0]", {}, "\xD6", kString, kStoreAsIs); }, R"(["?"])"},
     {"trail byte 0x5C stored unescaped", R"(["s"])",
-     [](JsonDocument& d) { d.SetValue("[0]", {}, "\xD5\x5Cn", 2, 0); }, R"(["\u8AA0n"])"},
+     [](JsonDocument& d) { d.SetValue("[0]", {}, "\xD5\x5Cn", kString, kStoreAsIs); }, R"(["\u8AA0n"])"},
     // Control bytes.
     {"control bytes escaped by SetValue", R"(["s"])",
      [](JsonDocument& d) { d.SetValue("[0]", {}, "a\x01\x1F\t"); }, R"(["a\u0001\u001F\t"])"},
     {"control bytes stored unescaped", R"(["s"])",
-     [](JsonDocument& d) { d.SetValue("[0]", {}, std::string("\x02\r\0", 3), 2, 0); },
+     [](JsonDocument& d) { d.SetValue("[0]", {}, std::string("\x02\r\0", 3), kString, kStoreAsIs); },
      R"(["\u0002\r\u0000"])"},
     // Tokens whose text does not fit their type are written as strings.
-    {"forced number refused", R"({"a":1})", [](JsonDocument& d) { d.SetValue("a", {}, "abc", 1); },
+    {"forced number refused", R"({"a":1})", [](JsonDocument& d) { d.SetValue("a", {}, "abc", kNumber); },
      R"({"a":1})"},
-    {"forced boolean refused", R"({"a":1})", [](JsonDocument& d) { d.SetValue("a", {}, "xyz", 3); },
+    {"forced boolean refused", R"({"a":1})", [](JsonDocument& d) { d.SetValue("a", {}, "xyz", kBoolean); },
      R"({"a":1})"},
     {"number that is none", R"({"a":1})", [](JsonDocument& d) { Store(d, "a", "x\"", kNumber); },
      R"({"a":"x\""})"},
@@ -79,7 +79,7 @@ const FaultCase kFaults[] = {
     // Valid text goes out byte for byte.
     {"valid escapes and characters", "{\"\xD6\xD0\\\\\":\"a\\\"b\\u0041\\/\\\\\xB5\xC8\x80\"}",
      [](JsonDocument&) {}, "{\"\xD6\xD0\\\\\":\"a\\\"b\\u0041\\/\\\\\xB5\xC8\x80\"}"},
-    {"a boolean in capitals", R"({"a":1})", [](JsonDocument& d) { d.SetValue("a", {}, "TRUE", 3); },
+    {"a boolean in capitals", R"({"a":1})", [](JsonDocument& d) { d.SetValue("a", {}, "TRUE", kBoolean); },
      R"({"a":true})"},
 };
 

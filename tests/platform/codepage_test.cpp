@@ -1,7 +1,7 @@
 // GBK <-> UTF-16 <-> UTF-8 as Windows code page 936 does it. Windows' own conversion is the
 // reference: the Windows build is compared with MultiByteToWideChar and WideCharToMultiByte, the
 // POSIX build with glibc's iconv and exactly the cells Windows adds (platform/codepage_936.h). The
-// POSIX table is compiled in (platform/codepage_936_table.cpp): converting every code through iconv
+// POSIX table is compiled in (tables/codepage/codepage_936_table.cpp): converting every code through iconv
 // here is what tells when it no longer matches the glibc installed.
 #include <gtest/gtest.h>
 
@@ -165,7 +165,7 @@ TEST(Codepage, TheTableIsWindowsCodePage936) {
       const char16_t compiled =
           platform::detail::kCp936PairUnits[(lead - 0x81) * platform::detail::kTrailCount + (trail - 0x40)];
       EXPECT_EQ(compiled, system ? system : it->second)
-          << std::hex << lead << ' ' << trail << ": platform/codepage_936_table.cpp is stale";
+          << std::hex << lead << ' ' << trail << ": tables/codepage/codepage_936_table.cpp is stale";
       fromIconv += system != 0;
 #endif
     }
@@ -241,6 +241,22 @@ TEST(Codepage, ALeadByteTakesAnyTrailByteButZero) {
 }
 
 // Every GBK character converts to UTF-16 and back to the same bytes.
+// A lead byte takes the byte after it only when that can trail it; a broken character is one byte.
+TEST(Codepage, CharacterLengths) {
+  struct Case {
+    std::string text;
+    size_t pos;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"a", 0, 1},          {"\xD6\xD0", 0, 2},  {"\xD5\x5C", 0, 2},   {"\xD6\xD0", 1, 1},
+      {"\xD6", 0, 1},        {"\xD6 ", 0, 1},     {"\xD6\"", 0, 1},     {"\xD6\x7F", 0, 1},
+      {"\xD6\xFF", 0, 1},    {"\x80\x40", 0, 1},  {"\xFF\x40", 0, 1},   {"\x81\x40", 0, 2},
+      {"\xFE\xFE", 0, 2},    {std::string("\xD6\0", 2), 0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::GbkCharLength(c.text, c.pos), c.length) << c.text;
+}
+
 TEST(Codepage, EveryDoubleByteCharacterRoundTrips) {
   int characters = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {

@@ -54,7 +54,7 @@ TEST(HostileInput, NulBytesAreOrdinaryBytesToTheParser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.text));
     JsonDocument strict;
-    EXPECT_EQ(strict.ParseBytes(c.text, 1), c.strictCode);
+    EXPECT_EQ(strict.ParseBytes(c.text, kStrict), c.strictCode);
     int32_t position = 0;
     strict.GetLastError(nullptr, &position);
     EXPECT_EQ(position, c.strictPosition);
@@ -70,14 +70,14 @@ TEST(HostileInput, NulBytesAreOrdinaryBytesToTheParser) {
   // Inside strings and names the byte is kept, and written back as \u0000, a control byte that a
   // JSON string cannot hold raw (and a loader that ends the text at a NUL reads past).
   JsonDocument document;
-  ASSERT_EQ(document.ParseBytes(cases[0].text, 1), 0);
+  ASSERT_EQ(document.ParseBytes(cases[0].text, kStrict), 0);
   EXPECT_EQ(document.GetValue("a"), "x\0y"s);
   std::string text;
   document.ToJsonText({}, {}, text);
   EXPECT_EQ(text, R"({"a":"x\u0000y","b":1})");
-  EXPECT_EQ(document.ParseText(text, 1), 0);
+  EXPECT_EQ(document.ParseText(text, kStrict), 0);
   EXPECT_EQ(document.GetValue("a", {}, nullptr, true), "x\0y"s);
-  ASSERT_EQ(document.ParseBytes(cases[1].text, 1), 0);
+  ASSERT_EQ(document.ParseBytes(cases[1].text, kStrict), 0);
   EXPECT_EQ(document.Nodes()[1].name, "n\0m"s);
 }
 
@@ -163,7 +163,7 @@ TEST(HostileInput, AMillionMembers) {
     std::string pretty;
     ASSERT_EQ(document.ToJsonText({}, {}, pretty, true), 1000001);
     JsonDocument again;
-    ASSERT_EQ(again.ParseText(pretty, 1), 0);
+    ASSERT_EQ(again.ParseText(pretty, kStrict), 0);
     EXPECT_EQ(again.Nodes(), document.Nodes());
   }
 
@@ -197,26 +197,26 @@ TEST(HostileInput, StringsOfMegabytes) {
   while (plain.size() < static_cast<size_t>(8 * kMegabyte)) plain += unit;
 
   JsonDocument document;
-  ASSERT_EQ(document.ParseText(R"({"big":"","n":1})", 1), 0);
+  ASSERT_EQ(document.ParseText(R"({"big":"","n":1})", kStrict), 0);
   ASSERT_TRUE(document.SetValue("big", {}, plain));
   std::string text;
   document.ToJsonText({}, {}, text, true);
   JsonDocument again;
-  ASSERT_EQ(again.ParseText(text, 1), 0);
+  ASSERT_EQ(again.ParseText(text, kStrict), 0);
   EXPECT_TRUE(again.GetValue("big", {}, nullptr, true) == plain);
   EXPECT_EQ(again.GetValue("n"), "1");
 
   // In pieces that cut the string anywhere.
   JsonDocument pieces;
   const size_t piece = kMegabyte - 3;
-  pieces.ParseText(text.substr(0, piece), 1);
+  pieces.ParseText(text.substr(0, piece), kStrict);
   for (size_t from = piece; from < text.size(); from += piece) pieces.加入json字节集(text.substr(from, piece));
   EXPECT_TRUE(pieces.Nodes() == again.Nodes());
 
   // A name and an unquoted number of megabytes.
   const std::string name(3 * kMegabyte, 'n'), digits(3 * kMegabyte, '7');
   JsonDocument longTokens;
-  ASSERT_EQ(longTokens.ParseText("{\"" + name + "\":" + digits + "}", 1), 0);
+  ASSERT_EQ(longTokens.ParseText("{\"" + name + "\":" + digits + "}", kStrict), 0);
   ASSERT_EQ(longTokens.NodeCount(), 2);
   EXPECT_TRUE(longTokens.Nodes()[1].name == name);
   EXPECT_EQ(longTokens.Nodes()[1].type, kNumber);

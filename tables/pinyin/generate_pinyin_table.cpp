@@ -1,11 +1,11 @@
-// generate_pinyin_table FILE: writes the pinyin table's C++ source (tools/pinyin/pinyin_table.cpp)
+// generate_pinyin_table FILE: writes the pinyin table's C++ source (tables/pinyin/pinyin_table.cpp)
 // from the ICU installed here.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
-#include "tools/pinyin/pinyin_generator.h"
+#include "tables/pinyin/pinyin_generator.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,6 +1,6 @@
 #pragma once
 // Makes the pinyin table with ICU: which units are the Han characters of GBK, what ICU's Han-Latin
-// transliterator reads for each, and the C++ source of tools/pinyin/pinyin_table.cpp from that.
+// transliterator reads for each, and the C++ source of tables/pinyin/pinyin_table.cpp from that.
 // Only built where ICU is found; the program itself only compiles the table it wrote.
 #include <string>
 #include <vector>
