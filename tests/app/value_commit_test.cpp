@@ -57,7 +57,9 @@ TEST(Utf8ToCellText, IsTheInverseOfCellTextToUtf8) {
   };
   for (const auto& [utf8, cell] : cases) {
     EXPECT_EQ(Utf8ToCellText(utf8), cell) << utf8;
-    if (utf8 != "\xFF") EXPECT_EQ(CellTextToUtf8(cell), utf8) << utf8;
+    if (utf8 != "\xFF") {
+      EXPECT_EQ(CellTextToUtf8(cell), utf8) << utf8;
+    }
   }
 }
 
