@@ -21,30 +21,87 @@ void StandardJsonCheck::Fail(Fault fault) {
   faultColumn_ = column_;
 }
 
+namespace {
+
+bool InRange(unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; }
+
+// The length of the well-formed UTF-8 sequence at s[j] (lead byte at or above 0x80) when it lies
+// whole before n, else 0 (cut by the block's end, or not well-formed: the byte-wise path decides).
+size_t WholeSequence(const unsigned char* s, size_t j, size_t n) {
+  const unsigned char b = s[j];
+  if (b >= 0xC2 && b <= 0xDF) return j + 1 < n && InRange(s[j + 1], 0x80, 0xBF) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (j + 2 >= n) return 0;
+    const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = b == 0xED ? 0x9F : 0xBF;
+    return InRange(s[j + 1], low, high) && InRange(s[j + 2], 0x80, 0xBF) ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (j + 3 >= n) return 0;
+    const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;
+    return InRange(s[j + 1], low, high) && InRange(s[j + 2], 0x80, 0xBF) &&
+                   InRange(s[j + 3], 0x80, 0xBF)
+               ? 4
+               : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void StandardJsonCheck::Add(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size() && fault_ == Fault::kNone; ++i) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n && fault_ == Fault::kNone) {
+    // The bulk of a save, passed over without the state machine: the text inside strings, and
+    // the white space between tokens. Anything else goes byte by byte through Step.
+    size_t j = i;
     if (state_ == State::kString) {
-      // The bulk of a save: plain text inside strings, passed over here.
-      size_t j = i;
-      while (j < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[j]);
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-        ++j;
+      while (j < n) {
+        const unsigned char c = s[j];
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+          ++j;
+        } else if (c >= 0x80 && !utf8_) {
+          ++j;
+        } else if (c >= 0x80) {
+          const size_t length = WholeSequence(s, j, n);
+          if (length == 0) break;
+          j += length;
+        } else {
+          break;
+        }
       }
       column_ += static_cast<int32_t>(j - i);
-      offset_ += static_cast<int64_t>(j - i);
-      i = j;
-      if (i == bytes.size()) break;
+    } else if (state_ == State::kNumber) {
+      if (numberState_ == kInteger || numberState_ == kFraction || numberState_ == kExponent)
+        while (j < n && IsDigit(s[j])) ++j;
+      column_ += static_cast<int32_t>(j - i);
+    } else if (state_ != State::kEscape && state_ != State::kUnicode && state_ != State::kUtf8 &&
+               state_ != State::kWord) {
+      for (; j < n && IsSpace(s[j]); ++j) {
+        if (s[j] == '\n') {
+          ++line_;
+          column_ = 0;
+        } else {
+          ++column_;
+        }
+      }
     }
-    Step(static_cast<unsigned char>(bytes[i]));
+    offset_ += static_cast<int64_t>(j - i);
+    i = j;
+    if (i == n) break;
+    Step(s[i]);
     if (fault_ != Fault::kNone) break;
     ++offset_;
-    if (bytes[i] == '\n') {
+    if (s[i] == '\n') {
       ++line_;
       column_ = 0;
     } else {
       ++column_;
     }
+    ++i;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/character_file.h"
 #include "app/standard_json_check.h"
@@ -54,12 +55,12 @@ TEST_F(StandardJson, TextThatSavingWouldRewriteIsDamage) {
   for (const Case& c : kCases) {
     const std::string path = PathOf("c.json");
     Write(path, c.text);
-    JsonDocument whole;
-    JsonDocument blocks;
-    const LoadedCharacter loadedWhole = LoadCharacterBytes(path, std::string(c.text), whole);
-    const LoadedCharacter loadedBlocks = LoadCharacterInBlocks(path, blocks, false, 3);
-    for (const LoadedCharacter* loaded : {&loadedWhole, &loadedBlocks}) {
-      const Damage& d = loaded->damage;
+    JsonDocument document;
+    // Whole, and in pieces of 1, 2 and 3 bytes: every cut of a sequence, an escape or a number.
+    std::vector<LoadedCharacter> readings = {LoadCharacterBytes(path, std::string(c.text), document)};
+    for (size_t block : {1, 2, 3}) readings.push_back(LoadCharacterInBlocks(path, document, false, block));
+    for (const LoadedCharacter& loaded : readings) {
+      const Damage& d = loaded.damage;
       ASSERT_TRUE(d.damaged()) << c.text;
       // The engine refuses some of these itself; the rest it reads, and saving would change them.
       if (d.kind == Damage::Kind::kParseError) continue;
