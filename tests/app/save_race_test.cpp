@@ -1,6 +1,7 @@
 // A save and a second writer: another program replacing or rewriting the file between the steps
 // of a save (forced there by the save's step hook, not by timing), another editor holding the
 // save's lock, and a save with two names.
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -180,6 +181,40 @@ TEST_F(SaveRaceTest, ASaveWithTwoNamesStaysOneFile) {
   JsonDocument reread;
   EXPECT_FALSE(LoadCharacter(other, reread).damage.damaged());
   EXPECT_EQ(ReadFile(other), ReadFile(HeroFile()));
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Each step that writes failing in turn (the backup's and the save's): the save is what it was or
+// the new text, nothing is left beside it, and a backup is listed only whole.
+TEST_F(SaveRaceTest, AFailingWriteStepLeavesNoHalfFile) {
+  int steps = 0;
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE(failAt);
+    fs::remove_all(U8(setup.saves));
+    ResetBackupsOfThisRun();
+    setup.AddCharacter("Hero", kHero);
+    std::unique_ptr<MainWindow> window = OpenAndEdit();
+    int count = 0;
+    platform::SetWriteFaultForTesting(
+        [&](std::string_view) { return ++count == failAt ? ENOSPC : 0; });
+    const bool saved = window->app.OnSaveClicked();
+    platform::SetWriteFaultForTesting({});
+    const std::string now = ReadFile(HeroFile());
+    EXPECT_EQ(now.find("\"Level\":\t4") != std::string::npos, saved);
+    if (!saved) {
+      EXPECT_EQ(now, kHero);
+    }
+    EXPECT_EQ(Strays(setup.saves), std::vector<std::string>{});
+    for (const BackupEntry& entry : ListBackups(HeroFile())) EXPECT_EQ(ReadFile(entry.path), kHero);
+    if (count < failAt) break;  // every step went through: all were tried
+    steps = failAt;
+  }
+  EXPECT_GE(steps, 6);  // the backup's and the save's create, write, flush; link; rename
 }
 
 }  // namespace

@@ -211,7 +211,9 @@ TEST(SaveSafety, AFailedSaveIsToldAndAGoodOneShowsTheTimeAndPath) {
     answerer.answer = [](const QString&) { return QString::fromUtf8("仍然保存"); };
     Save(world);
     ASSERT_EQ(answerer.Texts().size(), failure.newFile ? 2 : 1);
-    if (failure.newFile) EXPECT_EQ(answerer.Titles()[1], QString::fromUtf8("存档已被修改"));
+    if (failure.newFile) {
+      EXPECT_EQ(answerer.Titles()[1], QString::fromUtf8("存档已被修改"));
+    }
     EXPECT_EQ(ReadBytes(hero), HeroWith(kLevel12, kLevel15));
     EXPECT_EQ(world.window().windowTitle(), kTitle);
     const QRegularExpression saved(QString::fromUtf8("^已保存 \\d\\d:\\d\\d:\\d\\d  ") +
