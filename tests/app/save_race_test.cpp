@@ -219,3 +219,40 @@ TEST_F(SaveRaceTest, AFailingWriteStepLeavesNoHalfFile) {
 
 }  // namespace
 }  // namespace apptest
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace apptest {
+namespace {
+
+std::wstring WideOf(const std::string& utf8) {
+  const std::u16string units = platform::Utf8ToUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+// The replacement keeps the attributes the player gave the save (ReplaceFileW), and a save
+// another program holds open without sharing its writing is not written.
+TEST_F(SaveRaceTest, WindowsKeepsTheAttributesAndAsksForAnOpenForWriting) {
+  const std::wstring hero = WideOf(HeroFile());
+  ASSERT_TRUE(SetFileAttributesW(hero.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  std::unique_ptr<MainWindow> window = OpenAndEdit();
+  ASSERT_TRUE(window->app.OnSaveClicked());
+  EXPECT_NE(ReadFile(HeroFile()).find("\"Level\":\t4"), std::string::npos);
+  EXPECT_TRUE(GetFileAttributesW(hero.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+  const std::string saved = ReadFile(HeroFile());
+  HANDLE held = CreateFileW(hero.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  window->stats.Edit(1, 1, "5");
+  EXPECT_FALSE(window->app.OnSaveClicked());
+  EXPECT_EQ(window->app.LastSave().outcome, SaveOutcome::kNotWritable);
+  CloseHandle(held);
+  EXPECT_EQ(ReadFile(HeroFile()), saved);
+  EXPECT_EQ(Strays(setup.saves), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace apptest
+#endif  // _WIN32
