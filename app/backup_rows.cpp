@@ -80,7 +80,7 @@ RestoreResult RestoreBackup(const std::string& characterPath, const BackupEntry&
     ReachSaveStep(SaveStep::kWritten);
     return overChanged || UnchangedOnDisk(current);
   };
-  switch (platform::ReplaceFile(characterPath, *bytes, options, &reason)) {
+  switch (platform::ReplaceFileChecked(characterPath, *bytes, options, &reason)) {
     case platform::ReplaceOutcome::kReplaced: return RestoreResult{};
     case platform::ReplaceOutcome::kStopped:
       return Refused(RestoreOutcome::kChangedOnDisk,

@@ -35,8 +35,8 @@ struct RestoreResult {
 };
 
 // Puts backup `entry` in the place of the character file, under the save's lock: the current
-// file is backed up first, then replaced as a save replaces it (platform::ReplaceFile), as long as
-// it still holds what was backed up at the last moment. A backup that is not complete is never
+// file is backed up first, then replaced as a save replaces it (platform::ReplaceFileChecked) as
+// long as it still holds what was backed up at the last moment. A backup that is not complete is never
 // put in place; one that does not load strictly only with `overDamaged`; `overChanged` writes
 // over a file that changed after its backup was made. Nothing is changed unless restored().
 RestoreResult RestoreBackup(const std::string& characterPath, const BackupEntry& entry,

@@ -392,7 +392,7 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
     ReachSaveStep(SaveStep::kWritten);
     return consent.overChanged || UnchangedOnDisk(loaded);
   };
-  switch (platform::ReplaceFile(path, bytes, options, &reason)) {
+  switch (platform::ReplaceFileChecked(path, bytes, options, &reason)) {
     case platform::ReplaceOutcome::kReplaced: break;
     case platform::ReplaceOutcome::kStopped: return Refused(SaveOutcome::kChangedOnDisk, path);
     case platform::ReplaceOutcome::kDiskFull: return Refused(SaveOutcome::kDiskFull, path, reason);

@@ -152,7 +152,7 @@ struct SaveConsent {
 
 // Writes the document over loaded.path the way a character is saved: the pretty JSON text, as
 // UTF-8 without a byte-order mark, replacing the file crash-safely after a backup (backups.h),
-// keeping its owner, group and mode (platform::ReplaceFile; a file with several hard links is
+// keeping its owner, group and mode (platform::ReplaceFileChecked; a file with several hard links is
 // written in place). The save's lock (save_lock.h) is held throughout, and temporary files a
 // killed save of this character left behind are removed. Nothing is written, and the outcome
 // says why, when the document is empty, another editor holds the lock, the file is read-only or

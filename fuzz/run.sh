@@ -10,7 +10,8 @@
 #   fuzz/run.sh all SECONDS                prepare, then each target in turn for SECONDS
 #   fuzz/run.sh replay TARGET FILE..       run TARGET once on each FILE (a crash to look at)
 #
-# Targets: fuzz_json_parser, fuzz_json_fast_lane, fuzz_json_edit, fuzz_ini_loader.
+# Targets: fuzz_json_parser, fuzz_json_fast_lane, fuzz_json_edit, fuzz_ini_loader,
+# fuzz_save_restore.
 # Environment: FENDRA_FUZZ_DIR (default build/fuzz) holds the binaries, seeds/, corpus/ (what the
 # fuzzer keeps), crashes/ and logs/; CXX (default clang++-14, else clang++).
 set -euo pipefail
@@ -21,7 +22,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 corpus_dir=${FENDRA_CORPUS_DIR:-$root/../shared/corpus}/JSONTestSuite
 cxx=${CXX:-$(command -v clang++-14 || command -v clang++)}
-targets=(fuzz_json_parser fuzz_json_fast_lane fuzz_json_edit fuzz_ini_loader)
+targets=(fuzz_json_parser fuzz_json_fast_lane fuzz_json_edit fuzz_ini_loader fuzz_save_restore)
 
 common=(-std=c++20 -g -O1 -fno-omit-frame-pointer -I"$root" -Wall -Wextra
         -fsanitize=address,undefined -fno-sanitize-recover=undefined)
@@ -33,7 +34,10 @@ build() {
                  "$root"/platform/codepage_tables_posix.cpp "$root"/tables/codepage/codepage_936_table.cpp
                  "$root"/platform/pump.cpp "$root"/platform/fresh_pages_posix.cpp
                  "$root"/platform/files_posix.cpp "$root"/app/text_encoding.cpp
-                 "$root"/app/save_check.cpp)
+                 "$root"/app/save_check.cpp "$root"/app/character_file.cpp "$root"/app/backups.cpp
+                 "$root"/app/backup_rows.cpp "$root"/app/save_lock.cpp
+                 "$root"/platform/file_names.cpp "$root"/platform/folders.cpp
+                 "$root"/platform/folders_posix.cpp "$root"/platform/find_files_posix.cpp)
   local src
   for src in "${sources[@]}"; do
     "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link -c "$src" \
@@ -63,7 +67,8 @@ records_hex() {
 make_seeds() {
   local dir="$out/seeds" file name
   rm -rf "$dir"
-  mkdir -p "$dir"/fuzz_json_parser "$dir"/fuzz_json_fast_lane "$dir"/fuzz_json_edit "$dir"/fuzz_ini_loader
+  mkdir -p "$dir"/fuzz_json_parser "$dir"/fuzz_json_fast_lane "$dir"/fuzz_json_edit "$dir"/fuzz_ini_loader \
+    "$dir"/fuzz_save_restore
   local json_files=("$root"/demo/characters/*.json)
   if [ -d "$corpus_dir" ]; then
     json_files+=("$corpus_dir"/test_parsing/*.json "$corpus_dir"/test_transform/*.json)
@@ -82,6 +87,14 @@ make_seeds() {
     esac
   done
   cp "$root"/demo/*.ini "$dir/fuzz_ini_loader/"
+  # The demo characters, each with a failing step of the save and of the restore (the first four
+  # bytes: step, error, step, error and backup).
+  for file in "$root"/demo/characters/*.json; do
+    name=$(basename "$file")
+    for plan in 00000000 03000500 07010b21 0d020209 11031343; do
+      seed_file "$dir/fuzz_save_restore" "$plan-$name" "$plan" "$file"
+    done
+  done
   # A few INI shapes the demo files lack: full-width spaces, an encoded line break, duplicates,
   # lone LF, a header without "]", a NUL inside a line.
   printf '[A]\r\nx=1\r\n  y = two  \r\n[B]\r\nx=3\r\n[A]\r\nz=1\r\nk=a=b=c\r\n' >"$dir/fuzz_ini_loader/shapes.ini"

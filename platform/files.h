@@ -42,7 +42,7 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            std::string* error = nullptr, bool* diskFull = nullptr);
 
-// How ReplaceFile ended.
+// How ReplaceFileChecked ended.
 enum class ReplaceOutcome {
   kReplaced,
   kStopped,   // the last check said no; the file was not touched
@@ -64,9 +64,9 @@ struct ReplaceOptions {
 // bytes), and a file whose owner or group this user cannot give the new file (it would change
 // hands). *inPlace (when given) says which way was taken. A write in place is not crash-safe;
 // callers make a complete backup first.
-ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
-                           const ReplaceOptions& options, std::string* error = nullptr,
-                           bool* inPlace = nullptr);
+ReplaceOutcome ReplaceFileChecked(const std::string& path, std::string_view bytes,
+                                  const ReplaceOptions& options, std::string* error = nullptr,
+                                  bool* inPlace = nullptr);
 
 // True when the running user may write the existing file `path` itself, as opposed to replacing
 // it through its folder: access(W_OK) with the effective ids on POSIX; on Windows no read-only
@@ -159,6 +159,12 @@ bool RenameFile(const std::string& from, const std::string& to);
 // The names (without the folder) of the sub-folders of `folder`, in name order; empty when the
 // folder cannot be listed.
 std::vector<std::string> SubfolderNames(const std::string& folder);
+
+// For tests and fuzzing: `hook` is asked before each step that puts bytes or a name on disk in
+// the writing calls above ("create", "write", "flush", "truncate", "rename", "link"), and a step
+// it answers with a code other than 0 fails with that code (an errno on POSIX, a system error
+// code on Windows) as if the system had said so. An empty hook: none.
+void SetWriteFaultForTesting(std::function<int(std::string_view step)> hook);
 
 // The local time now as "yyyymmdd-hhmmss".
 std::string LocalTimeStamp();

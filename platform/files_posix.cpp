@@ -25,6 +25,26 @@ namespace {
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
+std::function<int(std::string_view)>& WriteFault() {
+  static std::function<int(std::string_view)> hook;
+  return hook;
+}
+
+// The steps that put bytes or names on disk, each failing as told when a fault is injected.
+bool Injected(std::string_view step) {
+  if (!WriteFault()) return false;
+  const int failure = WriteFault()(step);
+  if (failure == 0) return false;
+  errno = failure;
+  return true;
+}
+ssize_t Write(int fd, const void* p, size_t n) { return Injected("write") ? -1 : ::write(fd, p, n); }
+int Fsync(int fd) { return Injected("flush") ? -1 : ::fsync(fd); }
+int Ftruncate(int fd, off_t size) { return Injected("truncate") ? -1 : ::ftruncate(fd, size); }
+int Rename(const char* from, const char* to) { return Injected("rename") ? -1 : ::rename(from, to); }
+int Link(const char* from, const char* to) { return Injected("link") ? -1 : ::link(from, to); }
+int MakeTemporary(std::string& name) { return Injected("create") ? -1 : ::mkstemps(name.data(), 4); }
+
 // SIGXFSZ would end the process when a write crosses the file-size limit; while a file is being
 // written we want the failing write (EFBIG) instead, so the old file stays and the caller hears.
 class IgnoreFileSizeSignal {
@@ -42,7 +62,7 @@ bool WriteAll(int fd, std::string_view bytes, int* failure) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = Write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       *failure = errno;
@@ -66,7 +86,7 @@ bool WriteFlushClose(int fd, std::string_view bytes, std::optional<mode_t> mode,
     *failure = errno;
     ok = false;
   }
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && Fsync(fd) != 0) {
     *failure = errno;
     ok = false;
   }
@@ -95,7 +115,7 @@ void SyncFolder(const std::string& folder) {
 // Writes `bytes` over the file `target` where it is: room for them is taken first, so a full disk
 // stops the write before a byte is changed; then the bytes, the length, and a flush.
 bool WriteInPlace(const std::string& target, std::string_view bytes, int* failure) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = Injected("create") ? -1 : ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
     *failure = errno;
     return false;
@@ -109,11 +129,11 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, int* failur
     }
   }
   ok = ok && WriteAll(fd, bytes, failure);
-  if (ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+  if (ok && Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
     *failure = errno;
     ok = false;
   }
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && Fsync(fd) != 0) {
     *failure = errno;
     ok = false;
   }
@@ -125,6 +145,10 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, int* failur
 }
 
 }  // namespace
+
+void SetWriteFaultForTesting(std::function<int(std::string_view step)> hook) {
+  WriteFault() = std::move(hook);
+}
 
 std::optional<FileStatus> StatusOf(const std::string& path) {
   struct stat st;
@@ -155,7 +179,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
   IgnoreFileSizeSignal guard;
   std::string temp = folder + "/" + TemporaryPrefix(temporaryFor.empty() ? name : temporaryFor) +
                      "XXXXXX.tmp";
-  int fd = ::mkstemps(temp.data(), 4);
+  int fd = MakeTemporary(temp);
   if (fd < 0) {
     platform::SetError(error, path + ": " + ErrnoText(errno));
     return false;
@@ -163,11 +187,11 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
   int failure = 0;
   bool ok = WriteFlushClose(fd, bytes, CurrentUmaskedMode(), &failure);
   // The name is given only to complete bytes; link (unlike rename) never replaces a file.
-  if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
+  if (ok && Link(temp.c_str(), path.c_str()) != 0) {
     failure = errno;
     if (failure == EEXIST) {
       if (exists) *exists = true;
-    } else if (::lstat(path.c_str(), &st) != 0 && ::rename(temp.c_str(), path.c_str()) == 0) {
+    } else if (::lstat(path.c_str(), &st) != 0 && Rename(temp.c_str(), path.c_str()) == 0) {
       failure = 0;  // a file system without hard links
     }
     ok = failure == 0;
@@ -312,13 +336,13 @@ bool ReadFileInBlocks(const std::string& path, size_t blockSize,
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                            bool* diskFull) {
-  const ReplaceOutcome outcome = ReplaceFile(path, bytes, {}, error);
+  const ReplaceOutcome outcome = ReplaceFileChecked(path, bytes, {}, error);
   if (diskFull) *diskFull = outcome == ReplaceOutcome::kDiskFull;
   return outcome == ReplaceOutcome::kReplaced;
 }
 
-ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
-                           const ReplaceOptions& options, std::string* error, bool* inPlace) {
+ReplaceOutcome ReplaceFileChecked(const std::string& path, std::string_view bytes,
+                                  const ReplaceOptions& options, std::string* error, bool* inPlace) {
   if (inPlace) *inPlace = false;
   // A link is followed, so the file it points to is replaced and the link stays a link.
   std::string target = path;
@@ -363,7 +387,7 @@ ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
   // ".<name>.XXXXXX.tmp": hidden, and never "*.json" or "*.ini", so no listing picks it up.
   std::string temp = folder + "/" + TemporaryPrefix(base) + "XXXXXX.tmp";
 
-  int fd = ::mkstemps(temp.data(), 4);
+  int fd = MakeTemporary(temp);
   if (fd < 0) {
     platform::SetError(error, folder + ": cannot create a temporary file: " + ErrnoText(errno));
     return ReplaceOutcome::kFailed;
@@ -387,7 +411,7 @@ ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
     ::unlink(temp.c_str());
     return ReplaceOutcome::kStopped;
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (Rename(temp.c_str(), target.c_str()) != 0) {
     failure = errno;
     ::unlink(temp.c_str());
     return failed(failure);

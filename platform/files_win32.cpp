@@ -25,6 +25,20 @@ void SetError(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
+std::function<int(std::string_view)>& WriteFault() {
+  static std::function<int(std::string_view)> hook;
+  return hook;
+}
+
+// The steps that put bytes or names on disk, each failing as told when a fault is injected.
+bool Injected(std::string_view step) {
+  if (!WriteFault()) return false;
+  const int failure = WriteFault()(step);
+  if (failure == 0) return false;
+  SetLastError(static_cast<DWORD>(failure));
+  return true;
+}
+
 // Closes a handle when it goes out of scope.
 class Handle {
  public:
@@ -70,7 +84,7 @@ bool WriteAll(HANDLE file, std::string_view bytes, DWORD* failure) {
   while (left > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(left, 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(file, p, chunk, &written, nullptr)) {
+    if (Injected("write") || !WriteFile(file, p, chunk, &written, nullptr)) {
       *failure = GetLastError();
       return false;
     }
@@ -87,7 +101,7 @@ bool WriteAll(HANDLE file, std::string_view bytes, DWORD* failure) {
 // Writes, flushes to disk and closes; false with the code in *failure.
 bool WriteFlushClose(Handle& file, std::string_view bytes, DWORD* failure) {
   bool ok = WriteAll(file.get(), bytes, failure);
-  if (ok && !FlushFileBuffers(file.get())) {
+  if (ok && (Injected("flush") || !FlushFileBuffers(file.get()))) {
     *failure = GetLastError();
     ok = false;
   }
@@ -163,6 +177,10 @@ void ListFolder(const std::string& folder, std::string_view pattern, Visit visit
 }
 
 }  // namespace
+
+void SetWriteFaultForTesting(std::function<int(std::string_view step)> hook) {
+  WriteFault() = std::move(hook);
+}
 
 bool FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
@@ -265,7 +283,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
   }
   bool ok = WriteFlushClose(file, bytes, &failure);
   // The name is given only to complete bytes; without MOVEFILE_REPLACE_EXISTING nothing is replaced.
-  if (ok && !MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (ok && (Injected("link") || !MoveFileExW(temp.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH))) {
     failure = GetLastError();
     if (exists) *exists = failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS;
     ok = false;
@@ -336,13 +354,13 @@ int32_t FindFiles(const std::string& folder, std::string_view pattern, bool with
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                            bool* diskFull) {
-  const ReplaceOutcome outcome = ReplaceFile(path, bytes, {}, error);
+  const ReplaceOutcome outcome = ReplaceFileChecked(path, bytes, {}, error);
   if (diskFull) *diskFull = outcome == ReplaceOutcome::kDiskFull;
   return outcome == ReplaceOutcome::kReplaced;
 }
 
-ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
-                           const ReplaceOptions& options, std::string* error, bool* inPlace) {
+ReplaceOutcome ReplaceFileChecked(const std::string& path, std::string_view bytes,
+                                  const ReplaceOptions& options, std::string* error, bool* inPlace) {
   if (inPlace) *inPlace = false;
   const std::wstring target = Wide(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -401,7 +419,8 @@ ReplaceOutcome ReplaceFile(const std::string& path, std::string_view bytes,
   // ReplaceFileW gives the new file the old one's attributes and security (its owner and who may
   // read it); a new file is moved into place. Both are written through to disk.
   const bool replaced =
-      exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+      Injected("rename") ? false
+      : exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                             nullptr, nullptr) != 0
              : MoveFileExW(temp.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

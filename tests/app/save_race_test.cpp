@@ -1,6 +1,7 @@
 // A save and a second writer: another program replacing or rewriting the file between the steps
 // of a save (forced there by the save's step hook, not by timing), another editor holding the
 // save's lock, and a save with two names.
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -184,3 +185,74 @@ TEST_F(SaveRaceTest, ASaveWithTwoNamesStaysOneFile) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Each step that writes failing in turn (the backup's and the save's): the save is what it was or
+// the new text, nothing is left beside it, and a backup is listed only whole.
+TEST_F(SaveRaceTest, AFailingWriteStepLeavesNoHalfFile) {
+  int steps = 0;
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE(failAt);
+    fs::remove_all(U8(setup.saves));
+    ResetBackupsOfThisRun();
+    setup.AddCharacter("Hero", kHero);
+    std::unique_ptr<MainWindow> window = OpenAndEdit();
+    int count = 0;
+    platform::SetWriteFaultForTesting(
+        [&](std::string_view) { return ++count == failAt ? ENOSPC : 0; });
+    const bool saved = window->app.OnSaveClicked();
+    platform::SetWriteFaultForTesting({});
+    const std::string now = ReadFile(HeroFile());
+    EXPECT_EQ(now.find("\"Level\":\t4") != std::string::npos, saved);
+    if (!saved) {
+      EXPECT_EQ(now, kHero);
+    }
+    EXPECT_EQ(Strays(setup.saves), std::vector<std::string>{});
+    for (const BackupEntry& entry : ListBackups(HeroFile())) EXPECT_EQ(ReadFile(entry.path), kHero);
+    if (count < failAt) break;  // every step went through: all were tried
+    steps = failAt;
+  }
+  EXPECT_GE(steps, 6);  // the backup's and the save's create, write, flush; link; rename
+}
+
+}  // namespace
+}  // namespace apptest
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace apptest {
+namespace {
+
+std::wstring WideOf(const std::string& utf8) {
+  const std::u16string units = platform::Utf8ToUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+// The replacement keeps the attributes the player gave the save (ReplaceFileW), and a save
+// another program holds open without sharing its writing is not written.
+TEST_F(SaveRaceTest, WindowsKeepsTheAttributesAndAsksForAnOpenForWriting) {
+  const std::wstring hero = WideOf(HeroFile());
+  ASSERT_TRUE(SetFileAttributesW(hero.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  std::unique_ptr<MainWindow> window = OpenAndEdit();
+  ASSERT_TRUE(window->app.OnSaveClicked());
+  EXPECT_NE(ReadFile(HeroFile()).find("\"Level\":\t4"), std::string::npos);
+  EXPECT_TRUE(GetFileAttributesW(hero.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+  const std::string saved = ReadFile(HeroFile());
+  HANDLE held = CreateFileW(hero.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  window->stats.Edit(1, 1, "5");
+  EXPECT_FALSE(window->app.OnSaveClicked());
+  EXPECT_EQ(window->app.LastSave().outcome, SaveOutcome::kNotWritable);
+  CloseHandle(held);
+  EXPECT_EQ(ReadFile(HeroFile()), saved);
+  EXPECT_EQ(Strays(setup.saves), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace apptest
+#endif  // _WIN32
