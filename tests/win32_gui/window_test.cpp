@@ -78,6 +78,17 @@ std::wstring CellText(HWND grid, int item, int column) {
   return text;
 }
 
+// The width of `text` in `control`'s font.
+int TextWidthIn(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
 // A left click at a point of a window's client area, as the mouse gives it.
 void Click(HWND hwnd, POINT at) {
   const LPARAM where = MAKELPARAM(at.x, at.y);
@@ -456,11 +467,24 @@ TEST_F(WindowsWindow, ReviewListsTheEditInATable) {
     for (int r = 0; r < ListView_GetItemCount(list); ++r)
       for (int c = 0; c < 4; ++c) seen += CellText(list, r, c) + L"|";
     seen += WindowText(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1));
+    // Every caption fits its column, with the header's margins (6 px a side at 96 DPI) round it.
+    HWND header = ListView_GetHeader(list);
+    for (int c = 0; c < Header_GetItemCount(header); ++c) {
+      wchar_t caption[64] = {};
+      HDITEMW item{};
+      item.mask = HDI_TEXT;
+      item.pszText = caption;
+      item.cchTextMax = 64;
+      Header_GetItem(header, c, &item);
+      if (ListView_GetColumnWidth(list, c) < TextWidthIn(header, caption) + 12)
+        seen += L"|cut caption: " + std::wstring(caption);
+    }
     PostMessageW(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1), BM_CLICK, 0, 0);
   });
   SendMessageW(Handle(window_->controls().reviewButton), BM_CLICK, 0, 0);
   KillTimer(nullptr, timer);
   EXPECT_NE(seen.find(L"4321"), std::wstring::npos) << "rows: " << platform::win32::Narrow(seen);
+  EXPECT_EQ(seen.find(L"cut caption"), std::wstring::npos) << platform::win32::Narrow(seen);
   EXPECT_TRUE(IsWindowEnabled(main_));
   EXPECT_EQ(FindWindowW(platform::win32::kTableDialogClass, nullptr), nullptr);
   EXPECT_EQ(CellText(stats_, 4, 1), L"4321");
