@@ -111,6 +111,7 @@ enum class Text {
   kStatusSaved,              // {0} time, {1} path
   kStatusRestored,           // {0} backup time, {1} path
   kStatusFolderChosen,       // {0} folder
+  kFolderNotFound,           // {0} the folder as given, {1} the places looked
   // Table columns.
   kColumnTime,
   kColumnSize,

@@ -685,4 +685,92 @@ TEST(Win32Program, StartsListsAndCloses) {
   EXPECT_EQ(code, 0u);
 }
 
+// fendra-editor.exe FOLDER started from another folder than its own: a relative FOLDER is found
+// beside the program; one found nowhere is said in the player's language, and the window opens.
+TEST(Win32Program, FindsARelativeFolderBesideItselfAndSaysWhenItIsNowhere) {
+  const fs::path demo = testsupport::U8(FENDRA_SOURCE_DIR "/demo");
+  if (!fs::exists(demo / "data.ini")) GTEST_SKIP() << "demo files missing";
+  const fs::path root = testsupport::U8(testsupport::MakeTempFolder("fendra-win32-folder"));
+  const fs::path program = root / "program";
+  const fs::path elsewhere = root / "elsewhere";
+  fs::create_directories(program / "demo-characters");
+  fs::create_directories(elsewhere);
+  fs::copy_file(testsupport::U8(FENDRA_BIN_DIR "/fendra-editor.exe"), program / "fendra-editor.exe");
+  for (const char* ini : {"data.ini", "data_.ini"}) fs::copy_file(demo / ini, program / ini);
+  for (const auto& entry : fs::directory_iterator(demo / "characters"))
+    fs::copy_file(entry.path(), program / "demo-characters" / entry.path().filename());
+  platform::win32::Win32Settings settings;
+  const std::optional<std::string> language = settings.Value("language");
+  settings.SetValue("language", std::string(LanguageCode(Language::kSimplifiedChinese)));
+
+  // Runs the program from `elsewhere` with `folder`; `look` sees its first visible window of
+  // class `windowClass` (then closed) and says whether the run goes on to the main window.
+  auto run = [&](const std::wstring& folder, const wchar_t* windowClass, const std::function<bool(HWND)>& look) {
+    const std::wstring exe = (program / "fendra-editor.exe").wstring();
+    std::wstring commandLine = L"\"" + exe + L"\" " + folder;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               elsewhere.wstring().c_str(), &startup, &process));
+    struct Search {
+      DWORD pid;
+      const wchar_t* windowClass;
+      HWND found = nullptr;
+    };
+    auto find = [&](const wchar_t* cls) {
+      Search search{process.dwProcessId, cls};
+      WaitFor([&] {
+        EnumWindows(
+            [](HWND hwnd, LPARAM data) -> BOOL {
+              auto* s = reinterpret_cast<Search*>(data);
+              DWORD pid = 0;
+              GetWindowThreadProcessId(hwnd, &pid);
+              wchar_t name[32] = {};
+              GetClassNameW(hwnd, name, 32);
+              if (pid != s->pid || !IsWindowVisible(hwnd) || wcscmp(name, s->windowClass) != 0) return TRUE;
+              s->found = hwnd;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      });
+      return search.found;
+    };
+    const HWND first = find(windowClass);
+    EXPECT_NE(first, nullptr) << "no window of class " << platform::win32::Narrow(windowClass);
+    if (first && look(first)) {
+      PostMessageW(first, WM_COMMAND, IDOK, 0);
+      const HWND main = find(L"FendraWindow");
+      EXPECT_NE(main, nullptr) << "the window did not open";
+      if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+    } else if (first) {
+      PostMessageW(first, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the program did not end";
+      TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  };
+
+  run(L"demo-characters", L"FendraWindow", [](HWND main) {
+    EXPECT_EQ(SendMessageW(GetDlgItem(main, 1000), LB_GETCOUNT, 0, 0), 3);
+    return false;
+  });
+  run(L"no-such-folder", L"#32770", [](HWND box) {
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      text += WindowText(child) + L"\n";
+    EXPECT_NE(text.find(L"找不到角色文件夹“no-such-folder”"), std::wstring::npos) << platform::win32::Narrow(text);
+    EXPECT_NE(text.find(L"program\\no-such-folder"), std::wstring::npos) << platform::win32::Narrow(text);
+    return true;
+  });
+
+  if (language) settings.SetValue("language", *language);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
 }  // namespace
