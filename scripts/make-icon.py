@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws editor/fendra-editor.ico: a blue rounded tile with a white "F" and a gold gem (an affix),
-at 16, 24, 32 and 48 pixels, 32-bit with alpha. Run again after changing the drawing:
+at 16, 24, 32 and 48 pixels (32-bit with alpha) and 256 pixels (PNG, as Windows keeps its large
+icons; Explorer shows it in its large views and on high-DPI screens). Run again after changing the drawing:
     python3 scripts/make-icon.py"""
 import os
 import struct
+import zlib
 
 BLUE = (0x1F, 0x5F, 0x8B)
 EDGE = (0x12, 0x3C, 0x5A)
@@ -67,9 +69,22 @@ def bmp_entry(size):
     return header + pixels + mask
 
 
+def png_entry(size):
+    """A PNG of the RGBA image: how a 256-pixel icon entry is stored."""
+    rows = image(size, samples=2)
+    raw = b"".join(b"\0" + bytes(v for i in range(0, len(r), 4) for v in (r[i + 2], r[i + 1], r[i], r[i + 3]))
+                   for r in rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def main():
-    sizes = [16, 24, 32, 48]
-    entries = [bmp_entry(s) for s in sizes]
+    sizes = [16, 24, 32, 48, 256]
+    entries = [png_entry(s) if s >= 256 else bmp_entry(s) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for s, data in zip(sizes, entries):

@@ -773,4 +773,38 @@ TEST(Win32Program, FindsARelativeFolderBesideItselfAndSaysWhenItIsNowhere) {
   fs::remove_all(root, ignored);
 }
 
+// Both programs carry the project's version and the icon, whose largest image is 256 pixels (what
+// Explorer's large views and high-DPI screens show).
+TEST(Win32Program, VersionAndIconResources) {
+  for (const char* name : {"fendra-editor.exe", "fendra-cli.exe"}) {
+    SCOPED_TRACE(name);
+    const std::wstring exe = platform::win32::Wide(std::string(FENDRA_BIN_DIR "/") + name);
+    DWORD handle = 0;
+    std::vector<char> version(GetFileVersionInfoSizeW(exe.c_str(), &handle));
+    ASSERT_FALSE(version.empty()) << "no version resource";
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+    wchar_t* product = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
+                               reinterpret_cast<void**>(&product), &length));
+    EXPECT_EQ(std::wstring(product), platform::win32::Wide(FENDRA_VERSION));
+
+    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr) << "no icon";
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    // GRPICONDIR: reserved, type, count; then 14-byte entries whose first byte is the width
+    // (0 for 256).
+    const int count = directory[4] | directory[5] << 8;
+    int largest = 0;
+    for (int i = 0; i < count; ++i) {
+      const int width = directory[6 + 14 * i];
+      largest = std::max(largest, width == 0 ? 256 : width);
+    }
+    EXPECT_EQ(largest, 256);
+    FreeLibrary(module);
+  }
+}
+
 }  // namespace
