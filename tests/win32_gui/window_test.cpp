@@ -245,6 +245,9 @@ class WindowsWindow : public ::testing::Test {
     paths.characterFolder = testsupport::Utf8(root_ / "characters");
     paths.homeFolder = root;
     paths.language = Language::kSimplifiedChinese;
+    // A screenshot in another language (scripts/screenshot-windows.sh): "en", "zh-TW".
+    if (const char* language = std::getenv("FENDRA_SCREENSHOT_LANGUAGE"); language && *language)
+      paths.language = LanguageFromName(language);
     paths.reviewBeforeSaving = false;
     toolkit_ = std::make_unique<Win32Toolkit>(false, kTestSettings);
     app_ = std::make_unique<EditorApplication>(paths, toolkit_->dialogs(), toolkit_->settings());
@@ -610,12 +613,16 @@ TEST(WindowsWindowWithoutData, SaysWhichDataFileIsMissingAndWhere) {
 
 TEST_F(WindowsWindow, Screenshot) {
   ChooseCharacter(L"星月");
+  // FENDRA_SCREENSHOT_STATS keeps the statistics page, whose labels are the widest.
+  const char* statsPage = std::getenv("FENDRA_SCREENSHOT_STATS");
+  if (!statsPage || !*statsPage) {
   ClickTab(tabs_, 1);
   ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(slots_) != FALSE; }));
   // The first slot whose item has affixes.
   const int slots = static_cast<int>(SendMessageW(slots_, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < slots && ListView_GetItemCount(affixes_) == 0; ++i) ClickListItem(slots_, i);
   ASSERT_GT(ListView_GetItemCount(affixes_), 0);
+  }
   Capture(main_, "FENDRA_SCREENSHOT");
 }
 
