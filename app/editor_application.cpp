@@ -148,6 +148,13 @@ void EditorApplication::OnMainWindowCreated(const MainWindowControls& controls) 
     missing.push_back({::Text::kSlotsMissing,
                        {Shown(platform::WithTrailingSeparator(dataFolder) + "data_.ini")}});
   SetStatus(std::move(missing));
+  if (paths_.absentCharacterFolder) {
+    std::string places;
+    for (const std::string& place : paths_.absentFolderLookedIn)
+      places += (places.empty() ? "" : "\n") + Shown(place);
+    ShowMessage(ui::MessageKind::kWarning, ::Text::kTitleCannotOpen,
+                Format(::Text::kFolderNotFound, {Shown(*paths_.absentCharacterFolder), places}));
+  }
 }
 
 void EditorApplication::ListCharacters() {

@@ -35,6 +35,10 @@ struct AppPaths {
   // folder of the running executable.
   std::string programFolder;
   std::optional<std::string> characterFolder;  // given: used instead of save discovery
+  // A character folder asked for (on the command line) that is not there: said at start, and
+  // save discovery runs instead. The places it was looked for follow, one a line.
+  std::optional<std::string> absentCharacterFolder;
+  std::vector<std::string> absentFolderLookedIn;
   std::optional<std::string> dataFolder;       // given: data.ini and data_.ini are read from here
   // Save discovery's roots. Omitted: the user's home folder and its desktop folder. A given home
   // without a desktop folder reads that home's .config/user-dirs.dirs.

@@ -131,6 +131,7 @@ enum class Text {
   kStatusRestored,           // {0} backup time, {1} path
   kStatusFolderChosen,       // {0} folder
   kStatusNothingToSave,
+  kFolderNotFound,           // {0} the folder as given, {1} the places looked
   // Table columns.
   kColumnTime,
   kColumnSize,

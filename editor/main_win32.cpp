@@ -3,7 +3,8 @@
 //   fendra-editor.exe [CHARACTER_FOLDER]
 //
 // Without an argument the character files are discovered as usual; with one, that folder is used
-// instead (for saves kept elsewhere). data.ini and data_.ini are read from the executable's folder.
+// instead (for saves kept elsewhere; a relative one is also looked for beside the program). data.ini
+// and data_.ini are read from the executable's folder.
 // A GUI program has no console: usage and argument errors are shown in a message box.
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include "app/editor_application.h"
 #include "app/main_window.h"
 #include "platform/console.h"
+#include "platform/folders.h"
 #include "platform/pump.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_toolkit.h"
@@ -34,6 +36,13 @@ int Tell(const std::wstring& text, UINT icon, int code) {
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Neither "C:..." nor "\\..." (nor "/..."): taken from the current folder.
+bool IsRelative(const std::wstring& path) {
+  const bool drive = path.size() >= 2 && path[1] == L':';
+  const bool rooted = !path.empty() && (path[0] == L'\\' || path[0] == L'/');
+  return !drive && !rooted;
 }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -60,9 +69,23 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (arguments.size() > 2 || (arguments.size() == 2 && arguments[1].rfind('-', 0) == 0))
     return Tell(kUsage, MB_ICONWARNING, 2);
   if (arguments.size() == 2) {
+    // A relative folder is looked for from the current folder, then beside the program (a
+    // shortcut or another folder's prompt starts it elsewhere). One found nowhere is said in the
+    // window, in the player's language, and discovery lists what it finds.
     const std::wstring folder = win32::Wide(arguments[1]);
-    if (!IsFolder(folder)) return Tell(folder + L": no such folder", MB_ICONERROR, 2);
-    paths.characterFolder = win32::Narrow(FullPath(folder));
+    std::vector<std::wstring> places = {FullPath(folder)};
+    if (IsRelative(folder))
+      places.push_back(FullPath(win32::Wide(platform::WithTrailingSeparator(platform::ProgramFolder())) + folder));
+    for (const std::wstring& place : places) {
+      if (IsFolder(place)) {
+        paths.characterFolder = win32::Narrow(place);
+        break;
+      }
+    }
+    if (!paths.characterFolder) {
+      paths.absentCharacterFolder = arguments[1];
+      for (const std::wstring& place : places) paths.absentFolderLookedIn.push_back(win32::Narrow(place));
+    }
   }
 
   win32::InstallMessagePump();

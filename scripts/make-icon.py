@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a blue rounded tile with a white "F" and a gold gem (an affix).
-Writes editor/fendra-editor.ico (16, 24, 32 and 48 pixels, 32-bit with alpha) and, for the Linux
-desktop, the same sizes as PNG plus a scalable SVG in packaging/icons/hicolor/. Run again after
-changing the drawing:
+Writes editor/fendra-editor.ico (16, 24, 32 and 48 pixels, 32-bit with alpha, and 256 pixels as PNG,
+as Windows keeps its large icons for Explorer's large views and high-DPI screens) and, for the
+Linux desktop, the same sizes as PNG plus a scalable SVG in packaging/icons/hicolor/. Run again
+after changing the drawing:
     python3 scripts/make-icon.py"""
 import os
 import struct
@@ -110,8 +111,8 @@ def write(path, data):
 
 def main():
     root = os.path.join(os.path.dirname(__file__), "..")
-    sizes = [16, 24, 32, 48]
-    entries = [bmp_entry(s) for s in sizes]
+    sizes = [16, 24, 32, 48, 256]
+    entries = [png(s) if s >= 256 else bmp_entry(s) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for s, data in zip(sizes, entries):

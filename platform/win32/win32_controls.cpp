@@ -232,24 +232,52 @@ namespace {
 constexpr int kColumns = 2;
 }  // namespace
 
+int TextWidth(HWND control, std::wstring_view text) {
+  HDC dc = GetDC(control);
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+int ColumnPadding(HWND control) { return TextWidth(control, L"00"); }
+
 Win32Grid::Win32Grid(HWND hwnd, const std::vector<int>& columnWidths) {
   Attach(hwnd);
   ListView_SetExtendedListViewStyle(hwnd, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  int used = 0;
+  if (!columnWidths.empty()) firstColumnWidth_ = columnWidths.front();
   for (int c = 0; c < kColumns; ++c) {
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = const_cast<wchar_t*>(L"");
     column.iSubItem = c;
-    const bool last = c + 1 == kColumns;
-    column.cx = !last && static_cast<size_t>(c) < columnWidths.size() ? columnWidths[static_cast<size_t>(c)] : 100;
-    if (last) column.cx = std::max(40, static_cast<int>(client.right) - used);
-    used += column.cx;
+    column.cx = c == 0 ? firstColumnWidth_ : 40;
     ListView_InsertColumn(hwnd, c, &column);
   }
+  FitColumns();
   SetWindowSubclass(hwnd, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void Win32Grid::FitColumns() {
+  if (!hwnd_) return;
+  const int padding = ColumnPadding(hwnd_);
+  int need[kColumns] = {TextWidth(hwnd_, header_[0]), TextWidth(hwnd_, header_[1])};
+  const int items = ListView_GetItemCount(hwnd_);
+  for (int item = 0; item < items; ++item)
+    for (int c = 0; c < kColumns; ++c) need[c] = std::max(need[c], TextWidth(hwnd_, Cell(item, c)));
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int width = static_cast<int>(client.right);
+  // Column 0 as laid out, or as wide as its widest label; narrower again where that cuts a value
+  // and the labels still fit. Column 1 fills the rest, so no horizontal scroll bar shows.
+  int first = std::max(firstColumnWidth_, need[0] + padding);
+  if (width - first < need[1] + padding) first = std::max(need[0] + padding, width - need[1] - padding);
+  const int second = std::max(width - first, need[1] + padding);
+  if (ListView_GetColumnWidth(hwnd_, 0) != first) ListView_SetColumnWidth(hwnd_, 0, first);
+  if (ListView_GetColumnWidth(hwnd_, 1) != second) ListView_SetColumnWidth(hwnd_, 1, second);
 }
 
 Win32Grid::~Win32Grid() {
@@ -295,6 +323,7 @@ void Win32Grid::SetCellText(int row, int column, const std::string& text) {
   } else {
     SetCell(row - 1, column, FromGbk(text));
   }
+  FitColumns();
 }
 
 std::string Win32Grid::CellText(int row, int column) const {
@@ -310,6 +339,7 @@ void Win32Grid::AppendRow(const std::string& label) {
   lv.iItem = ListView_GetItemCount(hwnd_);
   lv.pszText = const_cast<wchar_t*>(text.c_str());
   ListView_InsertItem(hwnd_, &lv);
+  FitColumns();
 }
 
 void Win32Grid::DeleteRow(int row) {
@@ -317,6 +347,7 @@ void Win32Grid::DeleteRow(int row) {
   if (!hwnd_ || row < 1 || row >= RowCount()) return;
   if (editor_ && editItem_ == row - 1) EndEdit(false);
   ListView_DeleteItem(hwnd_, row - 1);
+  FitColumns();
 }
 
 int Win32Grid::RowCount() const { return hwnd_ ? ListView_GetItemCount(hwnd_) + 1 : 1; }

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui.h"
@@ -110,6 +111,12 @@ class Win32ComboBox : public Win32Control<ui::ComboBox> {
   int notified_ = -1;  // the selection the application last knew of
 };
 
+// The width of `text` in `control`'s font, in device pixels.
+int TextWidth(HWND control, std::wstring_view text);
+// What a list view column needs around its text (margins, the header's divider): two digits' width
+// of the control's font, so it grows with the font and the screen's DPI.
+int ColumnPadding(HWND control);
+
 // The two-column grid: a ListView in report mode whose header is grid row 0; grid row r > 0 is
 // list item r - 1. Only column 1 of data rows can be edited: a double-click, F2 or Enter opens an
 // EDIT over the cell; Enter or the loss of focus commits, Esc cancels.
@@ -139,6 +146,8 @@ class Win32Grid : public Win32Control<ui::Grid> {
   static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   std::wstring Cell(int item, int column) const;
   void SetCell(int item, int column, const std::wstring& text);
+  // Widens column 0 from its laid-out width to its widest text, column 1 taking the rest.
+  void FitColumns();
   int FocusedItem() const;
 
   HWND editor_ = nullptr;
@@ -147,6 +156,7 @@ class Win32Grid : public Win32Control<ui::Grid> {
   int committingRow_ = -1;  // grid row, while onEditFinished runs
   int committingColumn_ = -1;
   std::vector<std::wstring> header_{L"", L""};
+  int firstColumnWidth_ = 100;  // as laid out, in device pixels
 };
 
 class Win32TabControl : public Win32Control<ui::TabControl> {

@@ -242,8 +242,15 @@ ui::TableChoice Win32Dialogs::ChooseFromTable(const ui::TableDialog& table) {
       else ListView_SetItem(list, &item);
     }
   }
-  for (size_t c = 0; c < table.columns.size(); ++c)
-    ListView_SetColumnWidth(list, static_cast<int>(c), LVSCW_AUTOSIZE_USEHEADER);
+  // Each column as wide as its caption or its widest cell, measured in the list's own font (the
+  // list view's automatic width measures captions short under some fonts and cuts them).
+  const int padding = ColumnPadding(list);
+  for (size_t c = 0; c < table.columns.size(); ++c) {
+    int need = TextWidth(list, FromGbk(table.columns[c]));
+    for (const std::vector<std::string>& row : table.rows)
+      if (c < row.size()) need = std::max(need, TextWidth(list, FromGbk(row[c])));
+    ListView_SetColumnWidth(list, static_cast<int>(c), need + padding);
+  }
   if (table.selectedRow >= 0 && static_cast<size_t>(table.selectedRow) < table.rows.size()) {
     ListView_SetItemState(list, table.selectedRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(list, table.selectedRow, FALSE);

@@ -211,7 +211,9 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
         break;
       }
       case ui::ControlType::kGrid: {
-        auto a = std::make_unique<Win32Grid>(child, c.columnWidths);
+        std::vector<int> widths;
+        for (int w : c.columnWidths) widths.push_back(Scaled(w));
+        auto a = std::make_unique<Win32Grid>(child, widths);
         base_ = a.get();
         adapter = std::move(a);
         break;

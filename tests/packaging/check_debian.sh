@@ -27,7 +27,7 @@ metainfo=$(cd "$work" && ls usr/share/metainfo/*.metainfo.xml 2>/dev/null | head
 for file in usr/bin/fendra-editor usr/bin/fendra-cli usr/lib/fendra-editor/fendra-editor \
             usr/lib/fendra-editor/fendra-cli usr/lib/fendra-editor/data.ini \
             usr/lib/fendra-editor/data_.ini usr/share/applications/fendra-editor.desktop \
-            usr/share/icons/hicolor/{16x16,24x24,32x32,48x48}/apps/fendra-editor.png \
+            usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/fendra-editor.png \
             usr/share/icons/hicolor/scalable/apps/fendra-editor.svg \
             usr/share/man/man1/fendra-cli.1.gz usr/share/man/man6/fendra-editor.6.gz \
             usr/share/doc/fendra-editor/copyright usr/share/doc/fendra-editor/changelog.gz \

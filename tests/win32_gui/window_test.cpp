@@ -78,6 +78,17 @@ std::wstring CellText(HWND grid, int item, int column) {
   return text;
 }
 
+// The width of `text` in `control`'s font.
+int TextWidthIn(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
 // A left click at a point of a window's client area, as the mouse gives it.
 void Click(HWND hwnd, POINT at) {
   const LPARAM where = MAKELPARAM(at.x, at.y);
@@ -256,6 +267,9 @@ class WindowsWindow : public ::testing::Test {
     paths.characterFolder = testsupport::Utf8(root_ / "characters");
     paths.homeFolder = root;
     paths.language = Language::kSimplifiedChinese;
+    // A screenshot in another language (scripts/screenshot-windows.sh): "en", "zh-TW".
+    if (const char* language = std::getenv("FENDRA_SCREENSHOT_LANGUAGE"); language && *language)
+      paths.language = LanguageFromName(language);
     paths.reviewBeforeSaving = false;
     toolkit_ = std::make_unique<Win32Toolkit>(false, kTestSettings);
     app_ = std::make_unique<EditorApplication>(paths, toolkit_->dialogs(), toolkit_->settings());
@@ -478,11 +492,24 @@ TEST_F(WindowsWindow, ReviewListsTheEditInATable) {
     for (int r = 0; r < ListView_GetItemCount(list); ++r)
       for (int c = 0; c < 4; ++c) seen += CellText(list, r, c) + L"|";
     seen += WindowText(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1));
+    // Every caption fits its column, with the header's margins (6 px a side at 96 DPI) round it.
+    HWND header = ListView_GetHeader(list);
+    for (int c = 0; c < Header_GetItemCount(header); ++c) {
+      wchar_t caption[64] = {};
+      HDITEMW item{};
+      item.mask = HDI_TEXT;
+      item.pszText = caption;
+      item.cchTextMax = 64;
+      Header_GetItem(header, c, &item);
+      if (ListView_GetColumnWidth(list, c) < TextWidthIn(header, caption) + 12)
+        seen += L"|cut caption: " + std::wstring(caption);
+    }
     PostMessageW(GetDlgItem(dialog, platform::win32::kTableFirstButtonId + 1), BM_CLICK, 0, 0);
   });
   SendMessageW(Handle(window_->controls().reviewButton), BM_CLICK, 0, 0);
   KillTimer(nullptr, timer);
   EXPECT_NE(seen.find(L"4321"), std::wstring::npos) << "rows: " << platform::win32::Narrow(seen);
+  EXPECT_EQ(seen.find(L"cut caption"), std::wstring::npos) << platform::win32::Narrow(seen);
   EXPECT_TRUE(IsWindowEnabled(main_));
   EXPECT_EQ(FindWindowW(platform::win32::kTableDialogClass, nullptr), nullptr);
   EXPECT_EQ(CellText(stats_, 4, 1), L"4321");
@@ -639,12 +666,16 @@ TEST(WindowsWindowWithoutData, SaysWhichDataFileIsMissingAndWhere) {
 
 TEST_F(WindowsWindow, Screenshot) {
   ChooseCharacter(L"星月");
+  // FENDRA_SCREENSHOT_STATS keeps the statistics page, whose labels are the widest.
+  const char* statsPage = std::getenv("FENDRA_SCREENSHOT_STATS");
+  if (!statsPage || !*statsPage) {
   ClickTab(tabs_, 1);
   ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(slots_) != FALSE; }));
   // The first slot whose item has affixes.
   const int slots = static_cast<int>(SendMessageW(slots_, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < slots && ListView_GetItemCount(affixes_) == 0; ++i) ClickListItem(slots_, i);
   ASSERT_GT(ListView_GetItemCount(affixes_), 0);
+  }
   Capture(main_, "FENDRA_SCREENSHOT");
 }
 
@@ -712,6 +743,128 @@ TEST(Win32Program, StartsListsAndCloses) {
   EXPECT_TRUE(shown) << "no window appeared";
   EXPECT_TRUE(ended) << "the program did not end when its window closed";
   EXPECT_EQ(code, 0u);
+}
+
+// fendra-editor.exe FOLDER started from another folder than its own: a relative FOLDER is found
+// beside the program; one found nowhere is said in the player's language, and the window opens.
+TEST(Win32Program, FindsARelativeFolderBesideItselfAndSaysWhenItIsNowhere) {
+  const fs::path demo = testsupport::U8(FENDRA_SOURCE_DIR "/demo");
+  if (!fs::exists(demo / "data.ini")) GTEST_SKIP() << "demo files missing";
+  const fs::path root = testsupport::U8(testsupport::MakeTempFolder("fendra-win32-folder"));
+  const fs::path program = root / "program";
+  const fs::path elsewhere = root / "elsewhere";
+  fs::create_directories(program / "demo-characters");
+  fs::create_directories(elsewhere);
+  fs::copy_file(testsupport::U8(FENDRA_BIN_DIR "/fendra-editor.exe"), program / "fendra-editor.exe");
+  for (const char* ini : {"data.ini", "data_.ini"}) fs::copy_file(demo / ini, program / ini);
+  for (const auto& entry : fs::directory_iterator(demo / "characters"))
+    fs::copy_file(entry.path(), program / "demo-characters" / entry.path().filename());
+  platform::win32::Win32Settings settings;
+  const std::optional<std::string> language = settings.Value("language");
+  settings.SetValue("language", std::string(LanguageCode(Language::kSimplifiedChinese)));
+
+  // Runs the program from `elsewhere` with `folder`; `look` sees its first visible window of
+  // class `windowClass` (then closed) and says whether the run goes on to the main window.
+  auto run = [&](const std::wstring& folder, const wchar_t* windowClass, const std::function<bool(HWND)>& look) {
+    const std::wstring exe = (program / "fendra-editor.exe").wstring();
+    std::wstring commandLine = L"\"" + exe + L"\" " + folder;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               elsewhere.wstring().c_str(), &startup, &process));
+    struct Search {
+      DWORD pid;
+      const wchar_t* windowClass;
+      HWND found = nullptr;
+    };
+    auto find = [&](const wchar_t* cls) {
+      Search search{process.dwProcessId, cls};
+      WaitFor([&] {
+        EnumWindows(
+            [](HWND hwnd, LPARAM data) -> BOOL {
+              auto* s = reinterpret_cast<Search*>(data);
+              DWORD pid = 0;
+              GetWindowThreadProcessId(hwnd, &pid);
+              wchar_t name[32] = {};
+              GetClassNameW(hwnd, name, 32);
+              if (pid != s->pid || !IsWindowVisible(hwnd) || wcscmp(name, s->windowClass) != 0) return TRUE;
+              s->found = hwnd;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      });
+      return search.found;
+    };
+    const HWND first = find(windowClass);
+    EXPECT_NE(first, nullptr) << "no window of class " << platform::win32::Narrow(windowClass);
+    if (first && look(first)) {
+      PostMessageW(first, WM_COMMAND, IDOK, 0);
+      const HWND main = find(L"FendraWindow");
+      EXPECT_NE(main, nullptr) << "the window did not open";
+      if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+    } else if (first) {
+      PostMessageW(first, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the program did not end";
+      TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  };
+
+  run(L"demo-characters", L"FendraWindow", [](HWND main) {
+    EXPECT_EQ(SendMessageW(GetDlgItem(main, 1000), LB_GETCOUNT, 0, 0), 3);
+    return false;
+  });
+  run(L"no-such-folder", L"#32770", [](HWND box) {
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      text += WindowText(child) + L"\n";
+    EXPECT_NE(text.find(L"找不到角色文件夹“no-such-folder”"), std::wstring::npos) << platform::win32::Narrow(text);
+    EXPECT_NE(text.find(L"program\\no-such-folder"), std::wstring::npos) << platform::win32::Narrow(text);
+    return true;
+  });
+
+  if (language) settings.SetValue("language", *language);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+// Both programs carry the project's version and the icon, whose largest image is 256 pixels (what
+// Explorer's large views and high-DPI screens show).
+TEST(Win32Program, VersionAndIconResources) {
+  for (const char* name : {"fendra-editor.exe", "fendra-cli.exe"}) {
+    SCOPED_TRACE(name);
+    const std::wstring exe = platform::win32::Wide(std::string(FENDRA_BIN_DIR "/") + name);
+    DWORD handle = 0;
+    std::vector<char> version(GetFileVersionInfoSizeW(exe.c_str(), &handle));
+    ASSERT_FALSE(version.empty()) << "no version resource";
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+    wchar_t* product = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
+                               reinterpret_cast<void**>(&product), &length));
+    EXPECT_EQ(std::wstring(product), platform::win32::Wide(FENDRA_VERSION));
+
+    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr) << "no icon";
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    // GRPICONDIR: reserved, type, count; then 14-byte entries whose first byte is the width
+    // (0 for 256).
+    const int count = directory[4] | directory[5] << 8;
+    int largest = 0;
+    for (int i = 0; i < count; ++i) {
+      const int width = directory[6 + 14 * i];
+      largest = std::max(largest, width == 0 ? 256 : width);
+    }
+    EXPECT_EQ(largest, 256);
+    FreeLibrary(module);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #   wine_session.sh start   starts it; the display's name is written to $HOME/display
 #   wine_session.sh stop    ends it
 # HOME and WINEPREFIX say where (the test preset's). All output goes to $HOME/session.log: a
-# server holding ctest's pipe would make ctest wait for it.
+# server holding ctest's pipe would make ctest wait for it. FENDRA_SCREEN (WIDTHxHEIGHT) sizes the
+# display and the desktop, 1024x768 by default; FENDRA_SESSION_REG names one more registry file to
+# import (a screenshot's DPI).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$HOME"
@@ -31,7 +33,7 @@ start() {
   local display=""
   for n in $(seq 90 190); do
     { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp &
+    Xvfb ":$n" -screen 0 "${FENDRA_SCREEN:-1024x768}x24" -nolisten tcp &
     echo $! >"$pidfile"
     # Until its socket is there, or it has given up (another server took the number first).
     while kill -0 "$(cat "$pidfile")" 2>/dev/null && [ ! -e "/tmp/.X11-unix/X$n" ]; do sleep 0.05; done
@@ -49,6 +51,12 @@ start() {
   wineserver -p
   "$wine" wineboot
   "$wine" regedit /S "Z:${here//\//\\}\\session.reg"
+  if [ -n "${FENDRA_SCREEN:-}" ]; then
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="%s"\n' \
+      "$FENDRA_SCREEN" >"$HOME/screen.reg"
+    "$wine" regedit /S "Z:${HOME//\//\\}\\screen.reg"
+  fi
+  if [ -n "${FENDRA_SESSION_REG:-}" ]; then "$wine" regedit /S "Z:${FENDRA_SESSION_REG//\//\\}"; fi
   # The desktop the boot made has no virtual desktop yet: the session starts again with it.
   wineserver -k
   wineserver -w
