@@ -12,6 +12,8 @@
 #include "app/save_check.h"
 #include "app/text_encoding.h"
 #include "json/json_document.h"
+#include "tests/support/corpus.h"
+#include "tests/support/json_cases.h"
 
 namespace {
 
@@ -22,13 +24,12 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The corpus's valid documents whose top level is a container (a character file is one), and
-// the demo characters.
-std::vector<fs::path> SaveableFiles() {
+// The corpus's valid documents whose top level is a container (a character file is one).
+std::vector<fs::path> CorpusContainerDocuments() {
   std::vector<fs::path> files;
   std::error_code ec;
-  const fs::path corpus = fs::path(FENDRA_CORPUS_DIR) / "JSONTestSuite" / "test_parsing";
-  for (const fs::directory_entry& entry : fs::directory_iterator(corpus, ec)) {
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(testsupport::CorpusSuite() / "test_parsing", ec)) {
     const std::string name = entry.path().filename().string();
     const std::string bytes = ReadFile(entry.path());
     const size_t first = bytes.find_first_not_of(" \t\r\n");
@@ -36,25 +37,37 @@ std::vector<fs::path> SaveableFiles() {
         (bytes[first] == '{' || bytes[first] == '['))
       files.push_back(entry.path());
   }
-  for (const fs::directory_entry& entry :
-       fs::directory_iterator(fs::path(FENDRA_SOURCE_DIR) / "demo" / "characters", ec))
-    files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
 
-TEST(CheckSaveText, EverySavedCorpusDocumentAndCharacterPasses) {
-  const std::vector<fs::path> files = SaveableFiles();
-  if (files.size() < 10) GTEST_SKIP() << "JSONTestSuite is not at " << FENDRA_CORPUS_DIR;
-  for (const fs::path& file : files) {
-    JsonDocument document;
-    document.ParseText(Utf8ToAnsi(ReadFile(file)));
-    std::string saved;
-    ASSERT_GT(document.ToJsonUtf8({}, {}, saved, true), 0) << file;
-    std::string error = "untouched";
-    EXPECT_TRUE(CheckSaveText(saved, &error)) << file.filename() << ": " << error;
-    EXPECT_EQ(error, "untouched");
+// A document loaded as the editor loads one and saved pretty passes the save guard.
+void ExpectSavePasses(const std::string& name, const std::string& utf8) {
+  JsonDocument document;
+  document.ParseText(Utf8ToAnsi(utf8));
+  std::string saved;
+  ASSERT_GT(document.ToJsonUtf8({}, {}, saved, true), 0) << name;
+  std::string error = "untouched";
+  EXPECT_TRUE(CheckSaveText(saved, &error)) << name << ": " << error;
+  EXPECT_EQ(error, "untouched") << name;
+}
+
+TEST(CheckSaveText, EverySavedCharacterAndOurValidCasePasses) {
+  std::error_code ec;
+  int characters = 0;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(FENDRA_SOURCE_DIR) / "demo" / "characters", ec)) {
+    ExpectSavePasses(entry.path().filename().string(), ReadFile(entry.path()));
+    ++characters;
   }
+  EXPECT_GT(characters, 0) << "no demo characters in " << FENDRA_SOURCE_DIR << "/demo/characters";
+  for (const std::string& text : testsupport::kValidJsonTexts) ExpectSavePasses(text, text);
+}
+
+TEST(CheckSaveText, EverySavedCorpusDocumentPasses) {
+  const std::vector<fs::path> files = CorpusContainerDocuments();
+  FENDRA_NEED_CORPUS(files.size() >= 10);
+  for (const fs::path& file : files) ExpectSavePasses(file.filename().string(), ReadFile(file));
 }
 
 struct GuardCase {

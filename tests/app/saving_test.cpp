@@ -243,7 +243,7 @@ std::vector<JsonNode> Loaded(const std::string& path) {
 TEST_F(SavingTest, EveryDemoCharacterSurvivesLoadAndSave) {
   std::string demo = std::string(FENDRA_SOURCE_DIR) + "/demo/characters";
   std::vector<std::string> names = JsonFilesIn(demo);
-  if (names.empty()) GTEST_SKIP() << "no demo characters in " << demo;
+  ASSERT_FALSE(names.empty()) << "no demo characters in " << demo;
   fs::create_directories(setup.saves);
   for (const std::string& name : names)
     fs::copy_file(U8(demo + "/" + name), U8(setup.saves + "/" + name), fs::copy_options::overwrite_existing);

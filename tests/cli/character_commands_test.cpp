@@ -220,7 +220,7 @@ TEST_F(CharacterCommands, SlotsAndCatalogueListTheIniFiles) {
 // catalogue's own, in the catalogue's order.
 TEST(CatalogueFind, FindsByNameIdentifierAndPinyin) {
   const std::string demo = std::string(FENDRA_SOURCE_DIR) + "/demo";
-  if (!fs::exists(demo + "/data.ini")) GTEST_SKIP() << "no demo in " << demo;
+  ASSERT_TRUE(fs::exists(demo + "/data.ini")) << "no demo in " << demo;
   const CliResult all = RunCli({"catalogue", "--data", demo});
   ASSERT_EQ(all.exitCode, 0) << all.err;
   const std::vector<std::string> rows = Lines(all.out);
@@ -259,7 +259,7 @@ TEST(CatalogueFind, FindsByNameIdentifierAndPinyin) {
 
 TEST(CharacterCommandsInstalled, TheBuildLaysTheDemoBesideTheProgram) {
   fs::path bin = fs::path(FENDRA_CLI).parent_path();
-  if (!fs::exists(bin / "user/savegames/characters/Aria.json")) GTEST_SKIP() << "no demo in " << bin;
+  ASSERT_TRUE(fs::exists(bin / "user/savegames/characters/Aria.json")) << "no demo in " << bin;
   CliResult listed = RunCli({"list"});
   EXPECT_EQ(listed.exitCode, 0);
   for (const char* name : {"Aria\n", "Borin\n", "星月\n"})

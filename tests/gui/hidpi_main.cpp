@@ -18,7 +18,7 @@ using namespace guitest;
 TEST(HighDpi, EveryControlIsWholeAndReadableAtTwiceTheScale) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
   EditorWorld world;
-  if (!world.CopyDemoFiles()) GTEST_SKIP() << "demo files missing";
+  ASSERT_TRUE(world.CopyDemoFiles()) << "demo files missing";
   world.Start();
   MainScreen& window = world.window();
   QStringList names = ItemTexts(window.characterList());

@@ -246,7 +246,7 @@ TEST_F(HistoryTest, AValueTheGameWouldNotReadAsANumberAsksFirst) {
 }
 
 TEST_F(HistoryTest, ThePickerSearchFindsByPinyinAndTheKeyboardChoosesAndInserts) {
-  if (!world_.CopyDemoFiles()) GTEST_SKIP() << "demo files missing";
+  ASSERT_TRUE(world_.CopyDemoFiles()) << "demo files missing";
   world_.Start();
   ASSERT_TRUE(ClickItem(window().characterList(), "Aria"));
   ShowPage(1);

@@ -104,7 +104,7 @@ void SaveScreenshot(MainScreen& window, const char* code) {
 
 TEST(Languages, TheLanguageChoiceChangesEveryCaptionAndKeepsTheLayoutWhole) {
   EditorWorld world;
-  if (!world.CopyDemoFiles()) GTEST_SKIP() << "demo files missing";
+  ASSERT_TRUE(world.CopyDemoFiles()) << "demo files missing";
   world.Start();
   MainScreen& window = world.window();
   // The demo character with a Chinese name, as on the main screenshot.

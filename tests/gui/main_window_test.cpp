@@ -99,7 +99,7 @@ TEST(MainWindow, HasTheTitleSizeAndControlsOfItsLayout) {
 
 TEST(MainWindow, ListsTheDemoCharacters) {
   EditorWorld world;
-  if (!world.CopyDemoFiles()) GTEST_SKIP() << "demo files missing";
+  ASSERT_TRUE(world.CopyDemoFiles()) << "demo files missing";
   world.Start();
 
   QStringList expected;

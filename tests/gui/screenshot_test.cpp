@@ -14,7 +14,7 @@ using namespace guitest;
 
 TEST(Screenshot, MainWindowWithADemoCharacter) {
   EditorWorld world;
-  if (!world.CopyDemoFiles()) GTEST_SKIP() << "demo files missing";
+  ASSERT_TRUE(world.CopyDemoFiles()) << "demo files missing";
   world.Start();
   QListWidget* characters = world.window().characterList();
   ASSERT_GT(characters->count(), 0);

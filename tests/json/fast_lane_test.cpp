@@ -15,6 +15,8 @@
 
 #include "app/text_encoding.h"
 #include "json/json_document.h"
+#include "tests/support/corpus.h"
+#include "tests/support/json_cases.h"
 #include "tests/support/parse_outcome.h"
 
 namespace {
@@ -36,14 +38,11 @@ std::pair<ParseOutcome, ParseOutcome> Parse(const std::string& text, bool fastLa
   return {before, ParseOutcomeOf(document, true)};
 }
 
-std::vector<fs::path> Files() {
+std::vector<fs::path> FilesIn(const std::vector<fs::path>& folders) {
   std::vector<fs::path> files;
   std::error_code error;
-  const fs::path suite = fs::path(FENDRA_CORPUS_DIR) / "JSONTestSuite";
-  for (const char* folder : {"test_parsing", "test_transform"})
-    for (const auto& entry : fs::directory_iterator(suite / folder, error)) files.push_back(entry.path());
-  for (const auto& entry : fs::directory_iterator(fs::path(FENDRA_SOURCE_DIR) / "demo" / "characters", error))
-    files.push_back(entry.path());
+  for (const fs::path& folder : folders)
+    for (const auto& entry : fs::directory_iterator(folder, error)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -53,32 +52,42 @@ std::string ReadBytes(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(FastLane, GivesWhatTheHandlersGiveOnTheCorpusAndTheDemoSaves) {
-  const std::vector<fs::path> files = Files();
-  if (files.size() < 100) GTEST_SKIP() << "the shared corpus is not at " << FENDRA_CORPUS_DIR;
-  for (const fs::path& file : files) {
-    const std::string raw = ReadBytes(file);
-    // As written, and as the editor loads a save: converted to GBK first.
-    for (const std::string& text : {raw, Utf8ToAnsi(raw)}) {
-      for (int strict : {0, 1}) {
-        for (std::optional<int32_t> naming : {std::optional<int32_t>(), std::optional<int32_t>(kNamedTopLevel)}) {
-          // Whole, byte by byte, and pieces that cut tokens at odd places.
-          for (size_t piece : {size_t{0}, size_t{1}, size_t{7}}) {
-            if (piece == 1 && text.size() > 20000) continue;  // the few huge files: whole and long pieces
-            const auto fast = Parse(text, true, strict, naming, piece);
-            const auto handlers = Parse(text, false, strict, naming, piece);
-            EXPECT_TRUE(fast.first == handlers.first)
-                << file.filename() << " strict " << strict << " naming " << naming.value_or(0)
-                << " piece " << piece << ": fast lane " << Describe(fast.first) << ", handlers "
-                << Describe(handlers.first);
-            EXPECT_TRUE(fast.second == handlers.second)
-                << "after FinishParse: " << file.filename() << " strict " << strict << " naming "
-                << naming.value_or(0) << " piece " << piece;
-          }
+void ExpectSameOutcomes(const std::string& name, const std::string& raw) {
+  // As written, and as the editor loads a save: converted to GBK first.
+  for (const std::string& text : {raw, Utf8ToAnsi(raw)}) {
+    for (int strict : {kLax, kStrict}) {
+      for (std::optional<int32_t> naming : {std::optional<int32_t>(), std::optional<int32_t>(kNamedTopLevel)}) {
+        // Whole, byte by byte, and pieces that cut tokens at odd places.
+        for (size_t piece : {size_t{0}, size_t{1}, size_t{7}}) {
+          if (piece == 1 && text.size() > 20000) continue;  // the few huge files: whole and long pieces
+          const auto fast = Parse(text, true, strict, naming, piece);
+          const auto handlers = Parse(text, false, strict, naming, piece);
+          EXPECT_TRUE(fast.first == handlers.first)
+              << name << " strict " << strict << " naming " << naming.value_or(0)
+              << " piece " << piece << ": fast lane " << Describe(fast.first) << ", handlers "
+              << Describe(handlers.first);
+          EXPECT_TRUE(fast.second == handlers.second)
+              << "after FinishParse: " << name << " strict " << strict << " naming "
+              << naming.value_or(0) << " piece " << piece;
         }
       }
     }
   }
+}
+
+TEST(FastLane, GivesWhatTheHandlersGiveOnTheDemoSavesAndOurCases) {
+  const std::vector<fs::path> demo = FilesIn({fs::path(FENDRA_SOURCE_DIR) / "demo" / "characters"});
+  ASSERT_FALSE(demo.empty()) << "no demo characters in " << FENDRA_SOURCE_DIR << "/demo/characters";
+  for (const fs::path& file : demo) ExpectSameOutcomes(file.filename().string(), ReadBytes(file));
+  for (const auto* cases : {&testsupport::kValidJsonTexts, &testsupport::kInvalidJsonTexts})
+    for (const std::string& text : *cases) ExpectSameOutcomes(text, text);
+}
+
+TEST(FastLane, GivesWhatTheHandlersGiveOnTheCorpus) {
+  const std::vector<fs::path> files =
+      FilesIn({testsupport::CorpusSuite() / "test_parsing", testsupport::CorpusSuite() / "test_transform"});
+  FENDRA_NEED_CORPUS(files.size() >= 100);
+  for (const fs::path& file : files) ExpectSameOutcomes(file.filename().string(), ReadBytes(file));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include "json/json_document.h"
 #include "tests/json/table_validator.h"
+#include "tests/support/corpus.h"
+#include "tests/support/json_cases.h"
 #include "tests/support/parse_outcome.h"
 
 namespace {
@@ -340,7 +342,7 @@ TEST(ParserPieces, EverySizeGivesTheSameResult) {
 
 std::vector<std::filesystem::path> CorpusFiles() {
   std::vector<std::filesystem::path> files;
-  const std::filesystem::path folder = std::filesystem::path(FENDRA_CORPUS_DIR) / "JSONTestSuite" / "test_parsing";
+  const std::filesystem::path folder = testsupport::CorpusSuite() / "test_parsing";
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
@@ -355,9 +357,32 @@ std::string ReadBytes(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+TEST(ParserPieces, OurCasesGiveTheSameResultInPieces) {
+  for (const auto* cases : {&testsupport::kValidJsonTexts, &testsupport::kInvalidJsonTexts}) {
+    for (const std::string& text : *cases) {
+      for (int strict : {0, 1}) {
+        EXPECT_TRUE(SameInPieces(text, strict, {}, EverySize(text.size()))) << text;
+        JsonDocument lax;
+        lax.ParseBytes(text, kLax);
+        lax.FinishParse();
+        EXPECT_TRUE(TableIsValid(lax)) << text;
+      }
+    }
+  }
+}
+
+TEST(ParserPieces, OurValidCasesParseStrictly) {
+  for (const std::string& text : testsupport::kValidJsonTexts) {
+    JsonDocument document;
+    EXPECT_EQ(document.ParseBytes(text, kStrict), 0) << text;
+    EXPECT_TRUE(document.IsParseComplete()) << text;
+    EXPECT_TRUE(TableIsValid(document)) << text;
+  }
+}
+
 TEST(ParserPieces, CorpusFilesGiveTheSameResultInPieces) {
   const auto files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "JSONTestSuite corpus not found";
+  FENDRA_NEED_CORPUS(!files.empty());
   for (const auto& file : files) {
     const std::string text = ReadBytes(file);
     // Every size up to 64 for the small files; the few huge ones get a handful of sizes.
@@ -376,7 +401,7 @@ TEST(ParserPieces, CorpusFilesGiveTheSameResultInPieces) {
 // narrower (an exponent needs its sign; text after the document; a bare scalar at the top).
 TEST(ParserPieces, CorpusValidFilesParseStrictly) {
   const auto files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "JSONTestSuite corpus not found";
+  FENDRA_NEED_CORPUS(!files.empty());
   int accepted = 0;
   for (const auto& file : files) {
     if (file.filename().string().rfind("y_", 0) != 0) continue;

@@ -16,6 +16,8 @@
 
 #include "app/text_encoding.h"
 #include "json/json_document.h"
+#include "tests/support/corpus.h"
+#include "tests/support/json_cases.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ bool TopLevelIsContainer(const std::string& bytes) {
 
 std::vector<fs::path> ContainerDocuments() {
   std::vector<fs::path> files;
-  const fs::path folder = fs::path(FENDRA_CORPUS_DIR) / "JSONTestSuite" / "test_parsing";
+  const fs::path folder = testsupport::CorpusSuite() / "test_parsing";
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
@@ -55,39 +57,47 @@ std::vector<fs::path> ContainerDocuments() {
   return files;
 }
 
+// One document loaded as the editor loads a character and saved as it saves one; `name` goes
+// into `changedData` when a standard parser reads the saved text as other data.
+void CheckRoundTrip(const std::string& name, const std::string& original,
+                    std::set<std::string>& changedData) {
+  SCOPED_TRACE(name);
+  JsonDocument loaded;
+  loaded.ParseText(Utf8ToAnsi(original));
+  ASSERT_GT(loaded.NodeCount(), 0);
+  std::string saved;
+  ASSERT_EQ(loaded.ToJsonText({}, {}, saved, true), loaded.NodeCount());
+
+  // (a) The saved text, as the file would hold it, is the same data for a standard parser.
+  const nlohmann::json expected = nlohmann::json::parse(original);
+  nlohmann::json actual;
+  ASSERT_NO_THROW(actual = nlohmann::json::parse(AnsiToUtf8(saved))) << AnsiToUtf8(saved);
+  if (actual != expected) changedData.insert(name);
+
+  // (b) The engine reads its own text back into the same table. Values with an unsigned
+  // exponent come back as the strings they were written as.
+  JsonDocument again;
+  EXPECT_EQ(again.ParseText(saved), 0);
+  EXPECT_TRUE(again.IsParseComplete());
+  std::vector<JsonNode> table = loaded.Nodes();
+  if (kUnsignedExponent.count(name))
+    for (JsonNode& node : table)
+      if (node.type == kUndetermined) node.type = kString;
+  EXPECT_EQ(again.Nodes(), table);
+}
+
+TEST(RoundTrip, OurValidCasesSurviveALoadAndASave) {
+  std::set<std::string> changedData;
+  for (const std::string& text : testsupport::kValidJsonTexts) CheckRoundTrip(text, text, changedData);
+  EXPECT_TRUE(changedData.empty()) << ::testing::PrintToString(changedData);
+}
+
 TEST(RoundTrip, ValidCorpusDocumentsSurviveALoadAndASave) {
   const std::vector<fs::path> files = ContainerDocuments();
-  if (files.empty()) GTEST_SKIP() << "JSONTestSuite is not at " << FENDRA_CORPUS_DIR;
+  FENDRA_NEED_CORPUS(!files.empty());
 
   std::set<std::string> changedData;
-  for (const fs::path& file : files) {
-    const std::string name = file.filename().string();
-    SCOPED_TRACE(name);
-    const std::string original = ReadFile(file);
-
-    JsonDocument loaded;
-    loaded.ParseText(Utf8ToAnsi(original));
-    ASSERT_GT(loaded.NodeCount(), 0);
-    std::string saved;
-    ASSERT_EQ(loaded.ToJsonText({}, {}, saved, true), loaded.NodeCount());
-
-    // (a) The saved text, as the file would hold it, is the same data for a standard parser.
-    const nlohmann::json expected = nlohmann::json::parse(original);
-    nlohmann::json actual;
-    ASSERT_NO_THROW(actual = nlohmann::json::parse(AnsiToUtf8(saved))) << AnsiToUtf8(saved);
-    if (actual != expected) changedData.insert(name);
-
-    // (b) The engine reads its own text back into the same table. Values with an unsigned
-    // exponent come back as the strings they were written as.
-    JsonDocument again;
-    EXPECT_EQ(again.ParseText(saved), 0);
-    EXPECT_TRUE(again.IsParseComplete());
-    std::vector<JsonNode> table = loaded.Nodes();
-    if (kUnsignedExponent.count(name))
-      for (JsonNode& node : table)
-        if (node.type == kUndetermined) node.type = kString;
-    EXPECT_EQ(again.Nodes(), table);
-  }
+  for (const fs::path& file : files) CheckRoundTrip(file.filename().string(), ReadFile(file), changedData);
   std::vector<std::string> unexpected;
   std::set_symmetric_difference(changedData.begin(), changedData.end(), kUnsignedExponent.begin(),
                                 kUnsignedExponent.end(), std::back_inserter(unexpected));

@@ -143,7 +143,7 @@ TEST_F(Fidelity, AnAffixEditOrInsertionChangesThatItemOnly) {
   for (const char* file : {"data.ini", "data_.ini"})
     fs::copy_file(std::string(FENDRA_SOURCE_DIR) + "/demo/" + file, setup.program + "/" + file);
   const std::string bytes = DemoFile("Aria");
-  if (bytes.empty()) GTEST_SKIP() << "no demo character Aria";
+  ASSERT_FALSE(bytes.empty()) << "no demo character Aria";
   const nlohmann::json original = DataOf(bytes);
   const nlohmann::json::json_pointer affixes("/InventoryEquipped/0/MagicEffects/RolledAffixes");
 
