@@ -121,8 +121,13 @@ QtWindow::QtWindow(const ui::WindowLayout& layout, QtWindow* owner) {
   widget_ = window;
   window->setObjectName(QString::fromStdString(layout.name));
   window->setWindowTitle(FromGbk(layout.title));
-  window->move(layout.left, layout.top);
   window->setFixedSize(layout.width, layout.height);
+  // A window of its own where its layout says; an owned one (the picker) centred on its owner,
+  // not over the list at the screen's corner.
+  if (owner && owner->widget())
+    window->move(owner->widget()->geometry().center() - QPoint(layout.width / 2, layout.height / 2));
+  else
+    window->move(layout.left, layout.top);
 
   std::map<std::string, QTabWidget*> tabControls;
   for (const ui::ControlLayout& c : layout.controls) {

@@ -151,8 +151,16 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
   }
   RECT frame{0, 0, Scaled(layout.width), Scaled(layout.height)};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  // A window of its own where its layout says; an owned one (the picker) centred on its owner.
+  int x = Scaled(layout.left);
+  int y = Scaled(layout.top);
+  RECT ownerRect{};
+  if (owner_ && GetWindowRect(owner_, &ownerRect)) {
+    x = (ownerRect.left + ownerRect.right - (frame.right - frame.left)) / 2;
+    y = (ownerRect.top + ownerRect.bottom - (frame.bottom - frame.top)) / 2;
+  }
   hwnd_ = CreateWindowExW(exStyle, kWindowClass, FromGbk(layout.title).c_str(), style,
-                          Scaled(layout.left), Scaled(layout.top), frame.right - frame.left,
+                          x, y, frame.right - frame.left,
                           frame.bottom - frame.top, owner_, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) return;  // no display: the window reports that it does not exist
 

@@ -145,7 +145,9 @@ TEST_F(EditingTest, InsertAddsTheChosenAffixThenThePickerCloses) {
   EXPECT_EQ(picker->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(picker->windowTitle(), QString::fromUtf8("插入属性"));
   EXPECT_EQ(picker->size(), QSize(205, 135));
-  EXPECT_EQ(picker->pos(), QPoint(50, 50));
+  // Centred on the main window (the layout's 50, 50 places only a window of its own).
+  const QPoint centre = window().widget()->geometry().center();
+  EXPECT_EQ(picker->pos(), centre - QPoint(205 / 2, 135 / 2));
   EXPECT_EQ(PickerList(picker)->objectName(), QString::fromUtf8("组合框1"));
   EXPECT_EQ(PickerList(picker)->geometry(), QRect(8, 8, 184, 20));
   EXPECT_EQ(PickerInsertButton(picker)->objectName(), QString::fromUtf8("按钮1"));
@@ -195,6 +197,9 @@ TEST_F(EditingTest, ThePickerOpensOnceAndListsTheCatalogueOnce) {
   ShowPage(1);
   QDialog* first = OpenPicker();
   ASSERT_NE(first, nullptr);
+  // Centred on the main window, not over the list at the screen's corner.
+  const QPoint offset = first->geometry().center() - window().widget()->geometry().center();
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
   // A second click while it is open (the click a modal dialog keeps from the user) does nothing.
   window().insertAffixButton()->click();
   EXPECT_EQ(window().affixPicker(), first);

@@ -1,6 +1,7 @@
 // The main window with a demo character loaded, rendered by the real widgets. With
 // FENDRA_SCREENSHOT set, the picture is saved there (scripts/screenshot.sh makes the README's).
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPixmap>
@@ -37,6 +38,23 @@ TEST(Screenshot, MainWindowWithADemoCharacter) {
   EXPECT_GT(colours.size(), 8);
 
   const QByteArray target = qgetenv("FENDRA_SCREENSHOT");
+  if (!target.isEmpty()) {
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(target), "PNG"));
+  }
+}
+
+// The window a player sees before the game has made a save: the notice naming the folders looked
+// in and the folder button, over the empty list. With FENDRA_SCREENSHOT_EMPTY set, saved there.
+TEST(Screenshot, MainWindowWithoutCharacters) {
+  EditorWorld world;
+  if (!world.CopyDemoFiles()) GTEST_SKIP() << "demo files missing";
+  QDir(world.characterFolder()).removeRecursively();
+  world.Start();
+  ASSERT_EQ(world.window().characterList()->count(), 0);
+  QTest::qWait(50);
+  const QImage image = world.window().grab().toImage();
+  ASSERT_EQ(image.size(), QSize(521, 463));
+  const QByteArray target = qgetenv("FENDRA_SCREENSHOT_EMPTY");
   if (!target.isEmpty()) {
     EXPECT_TRUE(image.save(QString::fromLocal8Bit(target), "PNG"));
   }

@@ -387,6 +387,17 @@ TEST_F(WindowsWindow, EditInsertAndSaveWriteWhatLinuxWrites) {
   const HWND pickerWindow = static_cast<platform::win32::Win32Window*>(picker)->hwnd();
   EXPECT_TRUE(IsWindowVisible(pickerWindow));
   EXPECT_FALSE(IsWindowEnabled(main_)) << "the picker is modal";
+  {
+    // It opens centred on the main window, not over the list at the screen's corner.
+    RECT mainRect{};
+    RECT pickerRect{};
+    GetWindowRect(main_, &mainRect);
+    GetWindowRect(pickerWindow, &pickerRect);
+    const POINT a = Centre(mainRect);
+    const POINT b = Centre(pickerRect);
+    EXPECT_LE(std::abs(a.x - b.x), 2);
+    EXPECT_LE(std::abs(a.y - b.y), 2);
+  }
   HWND list = Handle(window_->pickerControls().affixList);
   ASSERT_GT(SendMessageW(list, CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
