@@ -417,7 +417,12 @@ ReplaceOutcome ReplaceFileChecked(const std::string& path, std::string_view byte
     return ReplaceOutcome::kStopped;
   }
   // ReplaceFileW gives the new file the old one's attributes and security (its owner and who may
-  // read it); a new file is moved into place. Both are written through to disk.
+  // read it); a new file is moved into place. Both are written through to disk. The attributes
+  // are given to the new file first as well: not every implementation of ReplaceFileW keeps them.
+  if (exists)
+    SetFileAttributesW(temp.c_str(), attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                   FILE_ATTRIBUTE_ARCHIVE |
+                                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
   const bool replaced =
       Injected("rename") ? false
       : exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,

@@ -6,6 +6,10 @@
 #include <functional>
 #include <fstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "app/backups.h"
 #include "app/character_file.h"
 #include "app/save_lock.h"
@@ -26,9 +30,24 @@ void GameRenames(const std::string& file, std::string_view bytes) {
   fs::rename(U8(temp), U8(file));
 }
 void GameRewritesKeepingTheTime(const std::string& file, std::string_view bytes) {
+#ifdef _WIN32
+  // std::filesystem sets times to the second here; the game keeps them to the system's 100 ns.
+  const std::u16string units = platform::Utf8ToUtf16(file);
+  const std::wstring wide(units.begin(), units.end());
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  FILETIME written;
+  GetFileTime(handle, nullptr, nullptr, &written);
+  DWORD done = 0;
+  ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+  SetFileTime(handle, nullptr, nullptr, &written);
+  CloseHandle(handle);
+#else
   const fs::file_time_type time = fs::last_write_time(U8(file));
   { std::ofstream(U8(file), std::ios::binary | std::ios::in) << bytes; }
   fs::last_write_time(U8(file), time);
+#endif
 }
 
 // The names in the character folder that are no character file and no folder: what a save left.
@@ -221,8 +240,6 @@ TEST_F(SaveRaceTest, AFailingWriteStepLeavesNoHalfFile) {
 }  // namespace apptest
 
 #ifdef _WIN32
-#include <windows.h>
-
 namespace apptest {
 namespace {
 
