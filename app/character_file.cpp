@@ -194,7 +194,7 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
   document.Clear();
   // Valid JSON parses the same strictly and laxly, so one strict parse is enough for a whole
   // save; a damaged one is parsed again laxly to show what can be read.
-  document.ParseText(text, 1);
+  document.ParseText(text, kStrict);
   loaded.damage = StrictParseDamage(document);
   if (loaded.damage.kind == Damage::Kind::kParseError) {
     document.Clear();
