@@ -35,7 +35,7 @@ build() {
                  "$root"/platform/pump.cpp "$root"/platform/fresh_pages_posix.cpp
                  "$root"/platform/files_posix.cpp "$root"/app/text_encoding.cpp
                  "$root"/app/save_check.cpp "$root"/app/character_file.cpp "$root"/app/backups.cpp
-                 "$root"/app/backup_rows.cpp "$root"/app/save_lock.cpp
+                 "$root"/app/backup_rows.cpp "$root"/app/save_lock.cpp "$root"/app/standard_json_check.cpp
                  "$root"/platform/file_names.cpp "$root"/platform/folders.cpp
                  "$root"/platform/folders_posix.cpp "$root"/platform/find_files_posix.cpp)
   local src
