@@ -106,5 +106,29 @@ TEST(FailureText, OtherReasonsStayAsTheSystemGaveThem) {
             "檔案正被另一個程式（例如遊戲）使用。關閉遊戲後再儲存。系統的說明：busy");
 }
 
+#ifdef _WIN32
+// The game holding the save open without sharing it: the save is refused, and the message says
+// to close the game, not that the player lacks permission.
+TEST_F(FailureTextTest, ASaveTheGameHoldsOpenSaysToCloseTheGame) {
+  const std::u16string units = platform::Utf8ToUtf16(HeroFile());
+  const std::wstring hero(units.begin(), units.end());
+  MainWindow window(setup.Paths());
+  window.Create();
+  window.SelectCharacter("Hero");
+  window.stats.Edit(1, 1, "4");  // 等级
+  HANDLE held = CreateFileW(hero.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(window.app.OnSaveClicked());
+  CloseHandle(held);
+  EXPECT_EQ(window.app.LastSave().failure, platform::FileFailure::kInUse);
+  ASSERT_FALSE(window.dialogs().shown.empty());
+  const std::string text = platform::GbkToUtf8(window.dialogs().shown.back().text);
+  EXPECT_NE(text.find("关闭游戏后再保存"), std::string::npos) << text;
+  EXPECT_EQ(text.find("你没有写入这个文件的权限"), std::string::npos) << text;
+  EXPECT_EQ(ReadFile(HeroFile()), kHero);
+}
+#endif
+
 }  // namespace
 }  // namespace apptest

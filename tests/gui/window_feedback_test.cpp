@@ -191,6 +191,9 @@ TEST_F(FeedbackTest, RestoringABackupListsThemNewestFirstAndKeepsTheCurrentFileF
   EXPECT_EQ(window().statsGrid()->item(4, 1)->text(), "50");
   EXPECT_EQ(window().windowTitle(), kTitle);
   EXPECT_TRUE(window().statusText().contains("2024-02-01 10:00:00"));
+  // The line shows the time whole; a long path gives way instead.
+  EXPECT_TRUE(window().statusLine()->text().contains("2024-02-01 10:00:00"))
+      << window().statusLine()->text().toStdString();
   // The file as it was before the restore is the newest backup now.
   const QStringList newest = QDir(backups).entryList({"Hero.*"}, QDir::Files, QDir::Name | QDir::Reversed);
   ASSERT_EQ(newest.size(), 4);
