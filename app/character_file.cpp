@@ -76,6 +76,12 @@ void NoteNulByte(Damage& damage, int64_t nulOffset) {
 SaveResult Refused(SaveOutcome outcome, const std::string& path, std::string detail = {}) {
   return SaveResult{outcome, path, std::move(detail)};
 }
+// Refused after a file call failed: the kind of its reason goes along.
+SaveResult Failed(SaveOutcome outcome, const std::string& path, std::string detail) {
+  SaveResult result{outcome, path, std::move(detail)};
+  result.failure = platform::LastFileFailure();
+  return result;
+}
 
 std::function<void(SaveStep)>& StepHook() {
   static std::function<void(SaveStep)> hook;
@@ -355,10 +361,11 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   if (document.NodeCount() == 0) return Refused(SaveOutcome::kEmptyDocument, path);
   std::string reason;
   SaveLock lock;
+  platform::ClearFileFailure();
   switch (lock.Take(path, &reason)) {
     case SaveLock::State::kHeld: break;
     case SaveLock::State::kBusy: return Refused(SaveOutcome::kLocked, path);
-    case SaveLock::State::kFailed: return Refused(SaveOutcome::kWriteFailed, path, reason);
+    case SaveLock::State::kFailed: return Failed(SaveOutcome::kWriteFailed, path, reason);
   }
   RemoveLeftoverTemporaryFiles(path);
   const std::optional<platform::FileStatus> status = platform::StatusOf(path);
@@ -366,8 +373,9 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
     return Refused(SaveOutcome::kWriteFailed, path, path + ": not a regular file");
   if (status && status->readOnly) return Refused(SaveOutcome::kReadOnly, path);
   // Replacing through a writable folder would take over a file this user may not write.
+  platform::ClearFileFailure();
   if (status && !platform::MayWriteFile(path, &reason))
-    return Refused(SaveOutcome::kNotWritable, path, reason);
+    return Failed(SaveOutcome::kNotWritable, path, reason);
   if (loaded.damage.damaged() && !consent.overDamaged)
     return Refused(SaveOutcome::kDamaged, path,
                    loaded.damage.kind == Damage::Kind::kNotStandard ? "not standard JSON" : "");
@@ -382,8 +390,9 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   document.ToJsonUtf8({}, {}, bytes, true);
   if (!CheckSaveText(bytes, &reason)) return Refused(SaveOutcome::kWouldNotLoad, path, reason);
   // What another program wrote since the read is kept too when the player writes over it.
+  platform::ClearFileFailure();
   if (!(changed ? BackUpNow(path, &reason) : BackUpOnce(path, &reason)))
-    return Refused(SaveOutcome::kBackupFailed, path, reason);
+    return Failed(SaveOutcome::kBackupFailed, path, reason);
   ReachSaveStep(SaveStep::kBackedUp);
   platform::ReplaceOptions options;
   // What was checked above may have changed while the text was built and written: a game that
@@ -392,11 +401,12 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
     ReachSaveStep(SaveStep::kWritten);
     return consent.overChanged || UnchangedOnDisk(loaded);
   };
+  platform::ClearFileFailure();
   switch (platform::ReplaceFileChecked(path, bytes, options, &reason)) {
     case platform::ReplaceOutcome::kReplaced: break;
     case platform::ReplaceOutcome::kStopped: return Refused(SaveOutcome::kChangedOnDisk, path);
-    case platform::ReplaceOutcome::kDiskFull: return Refused(SaveOutcome::kDiskFull, path, reason);
-    case platform::ReplaceOutcome::kFailed: return Refused(SaveOutcome::kWriteFailed, path, reason);
+    case platform::ReplaceOutcome::kDiskFull: return Failed(SaveOutcome::kDiskFull, path, reason);
+    case platform::ReplaceOutcome::kFailed: return Failed(SaveOutcome::kWriteFailed, path, reason);
   }
   loaded.readable = true;
   loaded.tooLarge = false;

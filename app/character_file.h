@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/backups.h"
+#include "platform/file_failure.h"
 
 class JsonDocument;
 
@@ -138,6 +139,8 @@ struct SaveResult {
   SaveOutcome outcome = SaveOutcome::kSaved;
   std::string path;
   std::string detail;  // the system's or the check's reason (UTF-8), when there is one
+  // Of a file call that failed: the kind of its reason, for the player's language.
+  platform::FileFailure failure = platform::FileFailure::kNone;
 
   bool saved() const { return outcome == SaveOutcome::kSaved; }
   // One readable English line: "<path>: <what happened>; nothing was written".

@@ -5,6 +5,7 @@
 #include "app/backup_rows.h"
 #include "app/backups.h"
 #include "app/document_diff.h"
+#include "app/failure_text.h"
 #include "app/stats_table.h"
 #include "json/json_document.h"
 #include "platform/files.h"
@@ -88,8 +89,14 @@ bool EditorApplication::SaveAsking() {
       case SaveOutcome::kDiskFull: text = ::Text::kDiskFull; break;
       default: break;
     }
+    // A cause the player can act on is named in their language: "no permission" alone would
+    // mislead for a file the game holds, and the system's text may be English.
+    const bool known = lastSave_.failure != platform::FileFailure::kNone &&
+                       lastSave_.failure != platform::FileFailure::kOther;
+    if (known && text != ::Text::kBackupFailed) text = ::Text::kWriteFailed;
     ShowMessage(ui::MessageKind::kError, ::Text::kTitleSaveFailed,
-                Format(text, {path, Shown(lastSave_.detail)}));
+                Format(text, {path, ExplainFailure(lastSave_.failure, Shown(lastSave_.detail),
+                                                   language_)}));
     return false;
   }
 }
@@ -150,7 +157,9 @@ void EditorApplication::OnRestoreClicked() {
     return;
   bool overChanged = false;
   for (;;) {
+    platform::ClearFileFailure();
     const RestoreResult result = RestoreBackup(path, entry, row.damaged, overChanged);
+    const platform::FileFailure failure = platform::LastFileFailure();
     if (result.restored()) break;
     if (result.outcome == RestoreOutcome::kChangedOnDisk && !overChanged) {
       if (Ask(ui::MessageKind::kWarning, ::Text::kTitleChangedOnDisk,
@@ -167,7 +176,8 @@ void EditorApplication::OnRestoreClicked() {
     ShowMessage(ui::MessageKind::kError, ::Text::kTitleBackups,
                 text == ::Text::kBackupIncomplete
                     ? Format(text, {CharacterName(), entry.time})
-                    : Format(text, {Shown(path), Shown(result.detail)}));
+                    : Format(text, {Shown(path), ExplainFailure(failure, Shown(result.detail),
+                                                                language_)}));
     return;
   }
   // The restored file is what is open now; the edits before it are gone with their history.

@@ -142,6 +142,27 @@ constexpr Translations kTexts[] = {
     {Text::kWriteFailed, "{0}\n无法写入（{1}），未保存。原文件保持不变。",
      "{0}\n無法寫入（{1}），未儲存。原檔案保持不變。",
      "{0}: cannot write the file ({1}); nothing was written"},
+    {Text::kFailureInUse,
+     "文件正被另一个程序（例如游戏）使用。关闭游戏后再保存",
+     "檔案正被另一個程式（例如遊戲）使用。關閉遊戲後再儲存",
+     "another program (the game, for one) is using the file. Close the game, then save again"},
+    {Text::kFailureAccessDenied,
+     "没有写入权限，或文件正被另一个程序（例如游戏）使用。关闭游戏后再保存；仍然不行时，"
+     "检查这个文件和它所在文件夹的权限",
+     "沒有寫入權限，或檔案正被另一個程式（例如遊戲）使用。關閉遊戲後再儲存；仍然不行時，"
+     "檢查這個檔案和它所在資料夾的權限",
+     "access is denied, or another program (the game, for one) is using the file. Close the "
+     "game, then save again; if that does not help, check the permissions of the file and its "
+     "folder"},
+    {Text::kFailureDiskFull, "磁盘空间不足。腾出一些空间后再保存",
+     "磁碟空間不足。騰出一些空間後再儲存",
+     "the disk is full. Free some space, then save again"},
+    {Text::kFailureNameTooLong,
+     "路径或文件名太长。把存档所在的文件夹移到路径较短的位置后再试",
+     "路徑或檔名太長。把存檔所在的資料夾移到路徑較短的位置後再試",
+     "the path or a file name is too long. Move the save folder to a shorter path, then try "
+     "again"},
+    {Text::kSystemSaid, "系统的说明：{0}", "系統的說明：{0}", "the system says: {0}"},
     {Text::kCannotRead, "{0}\n无法读取这个文件。", "{0}\n無法讀取這個檔案。",
      "{0}: cannot read the file"},
     {Text::kTooLargeToOpen, "{0}\n文件超过 1 GiB，无法打开。", "{0}\n檔案超過 1 GiB，無法開啟。",

@@ -97,6 +97,11 @@ enum class Text {
   kTooLarge,                 // {0} path
   kWouldNotLoad,             // {0} path, {1} reason
   kWriteFailed,              // {0} path, {1} reason
+  kFailureInUse,             // why a file call failed, and what to do
+  kFailureAccessDenied,
+  kFailureDiskFull,
+  kFailureNameTooLong,
+  kSystemSaid,               // {0} the system's own text
   kCannotRead,               // {0} path
   kTooLargeToOpen,           // {0} path
   kUnsavedQuestion,          // {0} character name

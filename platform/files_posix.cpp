@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/file_failure.h"
 #include "platform/file_names.h"
 #include "platform/memory_hints.h"
 #include "platform/strings.h"
@@ -23,7 +24,11 @@
 namespace platform {
 namespace {
 
-std::string ErrnoText(int code) { return std::strerror(code); }
+// Every reason given notes its kind too (file_failure.h).
+std::string ErrnoText(int code) {
+  NoteFileFailure(code);
+  return std::strerror(code);
+}
 
 std::function<int(std::string_view)>& WriteFault() {
   static std::function<int(std::string_view)> hook;

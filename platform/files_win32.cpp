@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "platform/file_names.h"
+#include "platform/file_failure.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/pump.h"
@@ -17,9 +18,14 @@
 namespace platform {
 namespace {
 
-using win32::ErrorText;
 using win32::Narrow;
 using win32::Wide;
+
+// Every reason given notes its kind too (file_failure.h).
+std::string ErrorText(DWORD code) {
+  NoteFileFailure(static_cast<int>(code));
+  return win32::ErrorText(code);
+}
 
 void SetError(std::string* error, const std::string& what) {
   if (error) *error = what;

@@ -1,6 +1,9 @@
 #include "platform/qt/qt_controls.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -180,6 +183,43 @@ QTableWidgetItem* NewCell(int column, const QString& text) {
 
 constexpr int kColumns = 2;
 
+// Keeps the columns within the table's visible width: the last one takes what the others leave,
+// and the others give way when the table is narrower than they are. A header that stretches its
+// last section keeps it at least defaultSectionSize wide, wider than a narrow table, and the
+// horizontal scroll bar that follows shifts the names out of view as a cell is clicked.
+class FitColumns : public QObject {
+ public:
+  FitColumns(QTableWidget* table, std::vector<int> widths)
+      : QObject(table), table_(table), widths_(std::move(widths)) {
+    table->viewport()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) Fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Fit() {
+    int room = table_->viewport()->width();
+    const int last = table_->columnCount() - 1;
+    if (last < 0 || room <= 0) return;
+    // Each column but the last as asked, leaving the last at least a little room.
+    const int leave = std::min(room / 2, table_->horizontalHeader()->minimumSectionSize());
+    for (int c = 0; c < last; ++c) {
+      const int asked = static_cast<size_t>(c) < widths_.size() ? widths_[static_cast<size_t>(c)]
+                                                                 : table_->columnWidth(c);
+      const int width = std::max(0, std::min(asked, room - leave));
+      table_->setColumnWidth(c, width);
+      room -= width;
+    }
+    table_->setColumnWidth(last, std::max(0, room));
+  }
+
+  QTableWidget* table_;
+  std::vector<int> widths_;
+};
+
 }  // namespace
 
 QtGrid::QtGrid(QTableWidget* widget, const std::vector<int>& columnWidths)
@@ -189,10 +229,10 @@ QtGrid::QtGrid(QTableWidget* widget, const std::vector<int>& columnWidths)
   widget->setHorizontalHeaderLabels({QString(), QString()});
   widget->verticalHeader()->hide();
   widget->setSelectionMode(QAbstractItemView::SingleSelection);
-  widget->horizontalHeader()->setStretchLastSection(true);
   widget->setTabKeyNavigation(false);
   for (size_t c = 0; c < columnWidths.size() && c + 1 < kColumns; ++c)
     widget->setColumnWidth(static_cast<int>(c), columnWidths[c]);
+  new FitColumns(widget, columnWidths);
   delegate_ = new CommitDelegate(this, widget);
   widget->setItemDelegate(delegate_);
 }
@@ -291,6 +331,24 @@ void QtCheckBox::SetChecked(bool checked) {
   if (box_) box_->setChecked(checked);
 }
 
+namespace {
+
+// A line too long for its label gives way in its last part, the one after the last double space
+// (the path, in the status line), cut in the middle so that the file's name stays; what comes
+// before (what happened, and when) stays whole. A line without such a part is cut in the middle.
+QString Elided(const QFontMetrics& metrics, const QString& full, int room) {
+  if (metrics.horizontalAdvance(full) <= room) return full;
+  const qsizetype split = full.lastIndexOf(QStringLiteral("  "));
+  if (split <= 0) return metrics.elidedText(full, Qt::ElideMiddle, room);
+  const QString head = full.left(split + 2);
+  const int left = room - metrics.horizontalAdvance(head);
+  if (left < metrics.horizontalAdvance(QStringLiteral("x…x")))
+    return metrics.elidedText(full, Qt::ElideRight, room);
+  return head + metrics.elidedText(full.mid(split + 2), Qt::ElideMiddle, left);
+}
+
+}  // namespace
+
 void QtLabel::SetText(const std::string& text) {
   text_ = text;
   if (!label_) return;
@@ -300,7 +358,7 @@ void QtLabel::SetText(const std::string& text) {
     label_->setText(full);
     return;
   }
-  label_->setText(label_->fontMetrics().elidedText(full, Qt::ElideMiddle, label_->width() - 4));
+  label_->setText(Elided(label_->fontMetrics(), full, label_->width() - 4));
 }
 
 // ---- text field ----

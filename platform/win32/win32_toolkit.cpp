@@ -113,10 +113,44 @@ void RunModal(HWND dialog, Done done) {
   }
 }
 
+// MessageBoxW places itself in the middle of the screen, the questions (TDF_POSITION_RELATIVE_TO_
+// WINDOW) and the picker in the middle of the window: a hook moves the box there as it activates.
+HWND centreOn = nullptr;
+HHOOK centreHook = nullptr;
+
+void CentreOnWindow(HWND window, HWND owner) {
+  RECT outer{}, rect{};
+  if (!owner || !GetWindowRect(owner, &outer) || !GetWindowRect(window, &rect)) return;
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  SetWindowPos(window, nullptr, (outer.left + outer.right - width) / 2,
+               (outer.top + outer.bottom - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK CentreWhenActivated(int code, WPARAM wParam, LPARAM lParam) {
+  const HHOOK hook = centreHook;
+  if (code == HCBT_ACTIVATE) {
+    CentreOnWindow(reinterpret_cast<HWND>(wParam), centreOn);
+    UnhookWindowsHookEx(centreHook);
+    centreHook = nullptr;
+  }
+  return CallNextHookEx(hook, code, wParam, lParam);
+}
+
 }  // namespace
 
 void Win32Dialogs::ShowMessage(ui::MessageKind kind, const std::string& title, const std::string& text) {
-  MessageBoxW(owner_(), FromGbk(text).c_str(), FromGbk(title).c_str(), MB_OK | MessageBoxIcon(kind));
+  HWND owner = owner_();
+  if (owner && !centreHook) {
+    centreOn = owner;
+    centreHook = SetWindowsHookExW(WH_CBT, CentreWhenActivated, nullptr, GetCurrentThreadId());
+  }
+  MessageBoxW(owner, FromGbk(text).c_str(), FromGbk(title).c_str(), MB_OK | MessageBoxIcon(kind));
+  if (centreHook) {  // the box never activated
+    UnhookWindowsHookEx(centreHook);
+    centreHook = nullptr;
+  }
 }
 
 int Win32Dialogs::Ask(ui::MessageKind kind, const std::string& title, const std::string& text,
@@ -193,7 +227,8 @@ ui::TableChoice Win32Dialogs::ChooseFromTable(const ui::TableDialog& table) {
   RECT ownerRect{};
   if (owner) GetWindowRect(owner, &ownerRect);
   HWND dialog = CreateWindowExW(exStyle, kTableDialogClass, FromGbk(table.title).c_str(), style,
-                                ownerRect.left + Scaled(20), ownerRect.top + Scaled(20),
+                                (ownerRect.left + ownerRect.right - (frame.right - frame.left)) / 2,
+                                (ownerRect.top + ownerRect.bottom - (frame.bottom - frame.top)) / 2,
                                 frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
                                 GetModuleHandleW(nullptr), &state);
   if (!dialog) return {table.cancelButton, -1};

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -117,6 +118,14 @@ TEST_F(EditingTest, TheSlotListShowsTheAffixesOfTheSelectedItem) {
   ASSERT_TRUE(ClickItem(slotList, "武器"));
   EXPECT_EQ(ColumnTexts(affixes, 0), QStringList{"生命"});
   EXPECT_EQ(ColumnTexts(affixes, 1), QStringList{"7"});
+  // The columns fit the table: no horizontal scroll bar, and clicking a value keeps the names'
+  // first characters in view.
+  EXPECT_FALSE(affixes->horizontalScrollBar()->isVisible());
+  EXPECT_LE(affixes->columnWidth(0) + affixes->columnWidth(1), affixes->viewport()->width());
+  EXPECT_GE(affixes->columnWidth(0) + affixes->columnWidth(1), affixes->viewport()->width() - 1);
+  QTest::mouseClick(affixes->viewport(), Qt::LeftButton, {},
+                    affixes->visualItemRect(affixes->item(0, 1)).center());
+  EXPECT_EQ(affixes->horizontalScrollBar()->value(), 0);
   ASSERT_TRUE(ClickItem(slotList, "头盔"));  // an item without rolled affixes
   EXPECT_EQ(affixes->rowCount(), 0);
   EXPECT_EQ(HeaderTexts(affixes), (QStringList{"名称", "值"}));

@@ -276,6 +276,7 @@ void DialogAnswerer::Poll() {
     QStringList captions;
     for (QAbstractButton* button : box->buttons()) captions << button->text();
     buttons_.push_back(captions);
+    geometries_.push_back(box->frameGeometry());
     const QString wanted = answer ? answer(box->text()) : QString();
     if (wanted == kPressReturn) {
       QTest::keyClick(box, Qt::Key_Return);

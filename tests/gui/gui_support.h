@@ -178,6 +178,8 @@ class DialogAnswerer {
   const QStringList& Titles() const { return titles_; }
   const std::vector<QMessageBox::Icon>& Icons() const { return icons_; }
   const std::vector<QStringList>& Buttons() const { return buttons_; }
+  // Where each of them was on the screen as it was answered.
+  const std::vector<QRect>& Geometries() const { return geometries_; }
   // The table dialogs seen so far, as they opened.
   const std::vector<SeenTable>& Tables() const { return tables_; }
   // The titles of the folder choosers seen so far.
@@ -190,6 +192,7 @@ class DialogAnswerer {
   QStringList titles_;
   std::vector<QMessageBox::Icon> icons_;
   std::vector<QStringList> buttons_;
+  std::vector<QRect> geometries_;
   std::vector<SeenTable> tables_;
   QStringList folderChoosers_;
 };

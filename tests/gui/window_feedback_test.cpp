@@ -1,6 +1,7 @@
 // The window tells the player what happened: the unsaved marker, the question before unsaved edits
 // are dropped, Ctrl+S, restoring a backup, names GBK cannot spell, the notice when no character
 // was found, and an insertion that cannot be done.
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "tests/gui/gui_support.h"
 
 using namespace guitest;
@@ -65,6 +67,29 @@ TEST_F(FeedbackTest, TheTitleMarksUnsavedEditsUntilTheyAreSavedOrUndone) {
   Press(stats, Qt::Key_Y);
   EXPECT_EQ(Level(), "15");
   EXPECT_EQ(window().windowTitle(), kTitle);
+}
+
+// Messages and questions open centred on the window, whatever their size.
+TEST_F(FeedbackTest, MessagesAndQuestionsOpenCentredOnTheWindow) {
+  world_.WriteTestFiles();
+  world_.Start();
+  window().widget()->move(40, 30);
+  DialogAnswerer answerer;
+  answerer.answer = [](const QString&) { return QString::fromUtf8("取消"); };
+  Save();  // nothing is open: a message
+  ASSERT_TRUE(ClickItem(window().characterList(), "Hero"));
+  ASSERT_TRUE(TypeIntoCell(window().statsGrid(), 0, 1, "15"));
+  EXPECT_FALSE(window().close());  // a question, cancelled
+  // A long message, which wraps.
+  platform::SetWriteFaultForTesting([](std::string_view step) { return step == "rename" ? EACCES : 0; });
+  Save();
+  platform::SetWriteFaultForTesting({});
+  ASSERT_EQ(answerer.Geometries().size(), 3);
+  const QPoint centre = window().widget()->frameGeometry().center();
+  for (const QRect& box : answerer.Geometries()) {
+    const QPoint off = box.center() - centre;
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << ", " << off.y();
+  }
 }
 
 // Closing the window, or clicking another character, with unsaved edits asks first, and each
@@ -191,6 +216,9 @@ TEST_F(FeedbackTest, RestoringABackupListsThemNewestFirstAndKeepsTheCurrentFileF
   EXPECT_EQ(window().statsGrid()->item(4, 1)->text(), "50");
   EXPECT_EQ(window().windowTitle(), kTitle);
   EXPECT_TRUE(window().statusText().contains("2024-02-01 10:00:00"));
+  // The line shows the time whole; a long path gives way instead.
+  EXPECT_TRUE(window().statusLine()->text().contains("2024-02-01 10:00:00"))
+      << window().statusLine()->text().toStdString();
   // The file as it was before the restore is the newest backup now.
   const QStringList newest = QDir(backups).entryList({"Hero.*"}, QDir::Files, QDir::Name | QDir::Reversed);
   ASSERT_EQ(newest.size(), 4);

@@ -130,6 +130,8 @@ class DialogAnswer {
   DialogAnswer& operator=(const DialogAnswer&) = delete;
   // Title, then the texts of the dialog's controls; empty while no dialog was answered.
   const std::vector<std::wstring>& Seen() const { return seen_; }
+  // Where the dialog was on the screen as it was answered.
+  const RECT& Where() const { return where_; }
   // Whether a Return pressed left the dialog open (it was then closed as Esc would).
   bool ReturnIgnored() const { return returnIgnored_; }
 
@@ -165,6 +167,7 @@ class DialogAnswer {
         },
         reinterpret_cast<LPARAM>(&children));
     self->seen_.push_back(WindowText(dialog));
+    GetWindowRect(dialog, &self->where_);
     HWND target = nullptr;
     for (HWND child : children) {
       self->seen_.push_back(WindowText(child));
@@ -189,6 +192,7 @@ class DialogAnswer {
   bool returnIgnored_ = false;
   std::wstring button_;
   std::vector<std::wstring> seen_;
+  RECT where_{};
   UINT_PTR timer_ = 0;
 };
 
@@ -487,6 +491,29 @@ TEST_F(WindowsWindow, UnsavedEditsAskBeforeSwitching) {
   }
   EXPECT_EQ(SendMessageW(characters_, LB_GETCURSEL, 0, 0), borin);
   EXPECT_FALSE(app_->IsModified());
+}
+
+// A message, like a question, opens centred on the window, not in the middle of the screen.
+TEST_F(WindowsWindow, MessagesAndQuestionsOpenCentredOnTheWindow) {
+  ASSERT_TRUE(SetWindowPos(main_, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  RECT window{};
+  GetWindowRect(main_, &window);
+  const auto offCentre = [&](const RECT& box) {
+    return std::abs((box.left + box.right) - (window.left + window.right)) / 2 +
+           std::abs((box.top + box.bottom) - (window.top + window.bottom)) / 2;
+  };
+  {
+    DialogAnswer answer(L"OK");
+    toolkit_->dialogs().ShowMessage(ui::MessageKind::kInformation, "title", "text");
+    ASSERT_FALSE(answer.Seen().empty()) << "no message was shown";
+    EXPECT_LE(offCentre(answer.Where()), 2);
+  }
+  {
+    DialogAnswer answer(L"no");
+    toolkit_->dialogs().Ask(ui::MessageKind::kWarning, "title", "text", {"yes", "no"}, 1, 1);
+    ASSERT_FALSE(answer.Seen().empty()) << "no question was asked";
+    EXPECT_LE(offCentre(answer.Where()), 2);
+  }
 }
 
 // 查看修改 lists the unsaved edits in the table dialog (a list view and the program's buttons);
