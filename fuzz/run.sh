@@ -33,7 +33,9 @@ build() {
   local sources=("$root"/json/*.cpp "$root"/ini/*.cpp "$root"/platform/codepage.cpp
                  "$root"/platform/codepage_tables_posix.cpp "$root"/tables/codepage/codepage_936_table.cpp
                  "$root"/platform/pump.cpp "$root"/platform/fresh_pages_posix.cpp
-                 "$root"/platform/files_posix.cpp "$root"/app/text_encoding.cpp
+                 "$root"/platform/files_posix.cpp "$root"/platform/file_failure.cpp
+                 "$root"/platform/file_failure_posix.cpp
+                 "$root"/app/text_encoding.cpp
                  "$root"/app/save_check.cpp "$root"/app/character_file.cpp "$root"/app/backups.cpp
                  "$root"/app/backup_rows.cpp "$root"/app/save_lock.cpp "$root"/app/standard_json_check.cpp
                  "$root"/platform/file_names.cpp "$root"/platform/folders.cpp
