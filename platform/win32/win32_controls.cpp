@@ -534,7 +534,7 @@ void Win32CheckBox::OnCommand(WORD code) {
   if (code == BN_CLICKED && onToggled) onToggled();
 }
 
-Win32Label::Win32Label(HWND hwnd, bool singleLine) {
+Win32Label::Win32Label(HWND hwnd, bool singleLine) : singleLine_(singleLine) {
   Attach(hwnd);
   if (!singleLine) return;
   tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
@@ -552,11 +552,87 @@ Win32Label::Win32Label(HWND hwnd, bool singleLine) {
   SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
 }
 
+namespace {
+
+// Measures text in a control's own font.
+class TextMeasure {
+ public:
+  explicit TextMeasure(HWND control) : control_(control), dc_(GetDC(control)) {
+    if (dc_) old_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  }
+  ~TextMeasure() {
+    if (!dc_) return;
+    if (old_) SelectObject(dc_, old_);
+    ReleaseDC(control_, dc_);
+  }
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+
+  bool Works() const { return dc_ != nullptr; }
+  int Width(const std::wstring& text) const {
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  }
+
+ private:
+  HWND control_;
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+};
+
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The first `count` units of text, never half of a surrogate pair.
+std::wstring Front(const std::wstring& text, size_t count) {
+  if (count > 0 && count < text.size() && IsLowSurrogate(text[count])) --count;
+  return text.substr(0, count);
+}
+
+// The last `count` units of text, never half of a surrogate pair.
+std::wstring Back(const std::wstring& text, size_t count) {
+  size_t from = text.size() - count;
+  if (from < text.size() && IsLowSurrogate(text[from])) ++from;
+  return text.substr(from);
+}
+
+constexpr wchar_t kEllipsis[] = L"\u2026";
+
+// The most of text that fits `room` with "…" in its middle (both ends stay) or at its end.
+std::wstring Shortened(const TextMeasure& measure, const std::wstring& text, int room, bool middle) {
+  for (size_t keep = text.size(); keep-- > 0;) {
+    const std::wstring shown = middle ? Front(text, keep - keep / 2) + kEllipsis + Back(text, keep / 2)
+                                      : Front(text, keep) + kEllipsis;
+    if (measure.Width(shown) <= room) return shown;
+  }
+  return kEllipsis;
+}
+
+// A line too long for its label gives way in its last part, the one after the last double space
+// (the path, in the status line), cut in the middle so that the file's name stays; what comes
+// before (what happened, and when) stays whole. A line without such a part is cut in the middle.
+std::wstring Fitted(HWND label, const std::wstring& full) {
+  RECT client{};
+  if (!GetClientRect(label, &client) || client.right <= 0) return full;
+  const TextMeasure measure(label);
+  if (!measure.Works()) return full;
+  const int room = client.right;
+  if (measure.Width(full) <= room) return full;
+  const size_t split = full.rfind(L"  ");
+  if (split == std::wstring::npos || split == 0) return Shortened(measure, full, room, true);
+  const std::wstring head = full.substr(0, split + 2);
+  const int left = room - measure.Width(head);
+  if (left < measure.Width(std::wstring(L"x") + kEllipsis + L"x")) return Shortened(measure, full, room, false);
+  return head + Shortened(measure, full.substr(split + 2), left, true);
+}
+
+}  // namespace
+
 void Win32Label::SetText(const std::string& text) {
   text_ = text;
   if (!hwnd_) return;
   std::wstring wide = FromGbk(text);
-  SetWindowTextW(hwnd_, wide.c_str());
+  SetWindowTextW(hwnd_, (singleLine_ ? Fitted(hwnd_, wide) : wide).c_str());
   if (tip_ && IsWindow(tip_)) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);

@@ -186,8 +186,8 @@ class Win32CheckBox : public Win32Control<ui::CheckBox> {
   void OnCommand(WORD code) override;
 };
 
-// A STATIC text; a long single line is cut with "..." (SS_PATHELLIPSIS keeps its end).
-// A single-line label cuts a long text with an ellipsis; the whole text then shows as its tooltip.
+// A STATIC text. A single-line label too narrow for its text shortens the text's last part (after
+// the last double space) in its middle; the whole text shows as its tooltip.
 class Win32Label : public Win32Control<ui::Label> {
  public:
   Win32Label(HWND hwnd, bool singleLine);
@@ -196,6 +196,7 @@ class Win32Label : public Win32Control<ui::Label> {
 
  private:
   std::string text_;
+  bool singleLine_;
   HWND tip_ = nullptr;  // owned by the top-level window, which destroys it
 };
 

@@ -74,7 +74,7 @@ ChildClass ClassOf(const ui::ControlLayout& c) {
       // A single-line label takes the mouse (SS_NOTIFY) for the tooltip of its whole text.
       return {L"STATIC",
               static_cast<DWORD>(SS_LEFT | SS_NOPREFIX |
-                                 (c.wordWrap ? 0 : SS_PATHELLIPSIS | SS_CENTERIMAGE | SS_NOTIFY)),
+                                 (c.wordWrap ? 0 : SS_CENTERIMAGE | SS_NOTIFY)),
               0};
     case ui::ControlType::kTextField:
       return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};

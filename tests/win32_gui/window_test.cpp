@@ -89,6 +89,23 @@ int TextWidthIn(HWND control, const std::wstring& text) {
   return size.cx;
 }
 
+// The tooltip text the top-level window `main` shows for `control`.
+std::wstring TooltipOf(HWND main, HWND control) {
+  std::wstring tip;
+  for (HWND t = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); t && tip.empty();
+       t = FindWindowExW(nullptr, t, TOOLTIPS_CLASSW, nullptr)) {
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = main;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageW(t, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    tip = text;
+  }
+  return tip;
+}
+
 // A left click at a point of a window's client area, as the mouse gives it.
 void Click(HWND hwnd, POINT at) {
   const LPARAM where = MAKELPARAM(at.x, at.y);
@@ -654,6 +671,44 @@ TEST_F(WindowsWindow, TheReviewFirstCheckBoxTurnsTheReviewOnAndOff) {
   }
 }
 
+// A status line too long for its label shows what happened and when whole and shortens the path
+// after it in its middle; one without such a path is shortened in its middle. The tooltip keeps
+// the whole line.
+TEST_F(WindowsWindow, TheStatusLineKeepsWhatHappenedAndWhenWhole) {
+  const HWND status = Handle(window_->controls().statusLine);
+  ASSERT_NE(status, nullptr);
+  RECT client{};
+  GetClientRect(status, &client);
+  const std::wstring path = L"C:\\Users\\玩家\\Documents\\My Games\\Fendra\\Saves\\characters\\editor-backups\\"
+                            L"星月.20261213-154207-01.json.bak";
+  const std::wstring restored = platform::win32::Wide(
+      FormatUtf8(Text::kStatusRestored, Language::kSimplifiedChinese,
+                 {"2026-12-13 15:42:07", platform::win32::Narrow(path)}));
+  const std::wstring unbroken(200, L'长');
+  struct Case {
+    std::wstring line;
+    std::wstring start;  // what the label shows first
+    std::wstring end;    // what it shows last
+    bool shortened;
+  };
+  const Case cases[] = {
+      {L"已保存", L"已保存", L"已保存", false},
+      {restored, L"已恢复 2026-12-13 15:42:07 的备份  C:\\", L".json.bak", true},
+      {unbroken, L"长长", L"长长", true},
+  };
+  for (const Case& c : cases) {
+    window_->controls().statusLine->SetText(platform::win32::ToGbk(c.line));
+    const std::wstring shown = WindowText(status);
+    SCOPED_TRACE(platform::win32::Narrow(shown));
+    EXPECT_LE(TextWidthIn(status, shown), client.right);
+    EXPECT_EQ(shown.rfind(c.start, 0), 0u);
+    ASSERT_GE(shown.size(), c.end.size());
+    EXPECT_EQ(shown.compare(shown.size() - c.end.size(), c.end.size(), c.end), 0);
+    EXPECT_EQ(shown.find(L'\u2026') != std::wstring::npos, c.shortened);
+    EXPECT_EQ(TooltipOf(main_, status), c.line);
+  }
+}
+
 // Without data.ini and data_.ini beside the program the window says which file is missing and
 // where it was looked for, in full.
 TEST(WindowsWindowWithoutData, SaysWhichDataFileIsMissingAndWhere) {
@@ -680,18 +735,7 @@ TEST(WindowsWindowWithoutData, SaysWhichDataFileIsMissingAndWhere) {
     // The status line is too narrow for both paths: what it cuts shows whole as its tooltip.
     const HWND status = Handle(window.controls().statusLine);
     const std::wstring folder = platform::win32::Wide(root);
-    std::wstring tip;
-    for (HWND t = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); t && tip.empty();
-         t = FindWindowExW(nullptr, t, TOOLTIPS_CLASSW, nullptr)) {
-      wchar_t text[1024] = {};
-      TOOLINFOW tool{};
-      tool.cbSize = sizeof(tool);
-      tool.hwnd = main;
-      tool.uId = reinterpret_cast<UINT_PTR>(status);
-      tool.lpszText = text;
-      SendMessageW(t, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
-      tip = text;
-    }
+    const std::wstring tip = TooltipOf(main, status);
     EXPECT_NE(WindowText(status).find(L"data.ini"), std::wstring::npos);
     for (const std::wstring& named : {std::wstring(L"未找到词缀目录 data.ini"), std::wstring(L"未找到装备栏位 data_.ini"),
                                       folder + L"\\data.ini", folder + L"\\data_.ini"})
