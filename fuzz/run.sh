@@ -110,10 +110,14 @@ run() {  # run TARGET SECONDS [ARGS..]
   mkdir -p "$out/corpus/$target" "$out/crashes/$target" "$out/logs"
   local log="$out/logs/$target.log"
   echo "fuzzing $target for $seconds s (log: $log)"
+  # Each target runs in a folder of its own: with -jobs libFuzzer writes its workers' logs
+  # (fuzz-N.log) to the current folder, and runs side by side would write into each other's.
+  local work="$out/work/$target"
+  mkdir -p "$work"
   set +e
-  "$out/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2560 \
-    -print_final_stats=1 -artifact_prefix="$out/crashes/$target/" "$@" \
-    "$out/corpus/$target" "$out/seeds/$target" >"$log" 2>&1
+  (cd "$work" && exec "$out/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+    -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$out/crashes/$target/" "$@" \
+    "$out/corpus/$target" "$out/seeds/$target") >"$log" 2>&1
   local status=$?
   set -e
   grep -E '^#[0-9]+[[:space:]]+(DONE|INITED)' "$log" | tail -n 2
