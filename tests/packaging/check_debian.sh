@@ -74,9 +74,10 @@ fi
 # The packaged window on a display of its own: its X class (instance and class) as xwininfo
 # shows it, "fendra-editor" both.
 if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
-  windows=$(HOME="$work" timeout 60 xvfb-run -a sh -c '
+  # Up to two minutes: a first start on a busy machine (fonts not yet cached) can take long.
+  windows=$(HOME="$work" timeout 150 xvfb-run -a sh -c '
     "$1" "$2" 2>/dev/null & program=$!
-    for i in $(seq 1 60); do
+    for i in $(seq 1 240); do
       sleep 0.5
       listed=$(xwininfo -root -tree | grep -F "(\"fendra-editor\"" || true)
       [ -n "$listed" ] && break
