@@ -85,12 +85,8 @@ bool WriteAll(int fd, std::string_view bytes, int* failure) {
 
 // Writes `bytes` to `fd`, gives it `mode` when one is given, flushes it to disk and closes it (in
 // every case). False, with the errno in *failure, when any step failed.
-bool WriteFlushClose(int fd, std::string_view bytes, std::optional<mode_t> mode, int* failure) {
-  bool ok = WriteAll(fd, bytes, failure);
-  if (ok && mode && ::fchmod(fd, *mode) != 0) {
-    *failure = errno;
-    ok = false;
-  }
+// Flushes `fd` when all went well so far, and closes it either way; the first failure is kept.
+bool FlushAndClose(int fd, bool ok, int* failure) {
   if (ok && Fsync(fd) != 0) {
     *failure = errno;
     ok = false;
@@ -100,6 +96,15 @@ bool WriteFlushClose(int fd, std::string_view bytes, std::optional<mode_t> mode,
     ok = false;
   }
   return ok;
+}
+
+bool WriteFlushClose(int fd, std::string_view bytes, std::optional<mode_t> mode, int* failure) {
+  bool ok = WriteAll(fd, bytes, failure);
+  if (ok && mode && ::fchmod(fd, *mode) != 0) {
+    *failure = errno;
+    ok = false;
+  }
+  return FlushAndClose(fd, ok, failure);
 }
 
 mode_t CurrentUmaskedMode() {
@@ -138,15 +143,7 @@ bool WriteInPlace(const std::string& target, std::string_view bytes, int* failur
     *failure = errno;
     ok = false;
   }
-  if (ok && Fsync(fd) != 0) {
-    *failure = errno;
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    *failure = errno;
-    ok = false;
-  }
-  return ok;
+  return FlushAndClose(fd, ok, failure);
 }
 
 }  // namespace
