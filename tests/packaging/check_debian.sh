@@ -75,7 +75,8 @@ fi
 # shows it, "fendra-editor" both.
 if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
   # Up to two minutes: a first start on a busy machine (fonts not yet cached) can take long.
-  windows=$(HOME="$work" timeout 150 xvfb-run -a sh -c '
+  # The test script sends every other window offscreen; this one must reach the X display.
+  windows=$(HOME="$work" timeout 150 env -u QT_QPA_PLATFORM xvfb-run -a sh -c '
     "$1" "$2" 2>/dev/null & program=$!
     for i in $(seq 1 240); do
       sleep 0.5
