@@ -21,6 +21,10 @@ AllDataPage::AllDataPage(const JsonDocument& document, ui::TreeView& tree, ui::T
   };
   tree_.onExpanded = [this](int32_t node) { Remember(node, true); };
   tree_.onCollapsed = [this](int32_t node) { Remember(node, false); };
+  tree_.onSelected = [this] {
+    const int32_t node = tree_.CurrentNode();
+    selectedPath_ = node == 0 ? std::string() : rows_.Path(node);
+  };
   tree_.SetSource(&rows_);
 }
 
@@ -31,9 +35,9 @@ void AllDataPage::SetLanguage(Language language) {
   tree_.Refresh();
 }
 
-std::string AllDataPage::SelectedPath() const {
-  const int32_t node = tree_.CurrentNode();
-  return node == 0 ? std::string() : rows_.Path(node);
+void AllDataPage::Select(int32_t node) {
+  tree_.SetCurrentNode(node);
+  selectedPath_ = node == 0 ? std::string() : rows_.Path(node);
 }
 
 void AllDataPage::Remember(int32_t node, bool open) {
@@ -43,12 +47,9 @@ void AllDataPage::Remember(int32_t node, bool open) {
 }
 
 void AllDataPage::Reload(bool sameCharacter) {
-  std::string selected;
-  if (sameCharacter) {
-    selected = SelectedPath();
-  } else {
-    openPaths_.clear();
-  }
+  const std::string selected = sameCharacter ? selectedPath_ : std::string();
+  if (!sameCharacter) openPaths_.clear();
+  selectedPath_.clear();
   rows_.Reload();
   ShowRows();
   if (!sameCharacter) return;
@@ -64,8 +65,7 @@ void AllDataPage::Reload(bool sameCharacter) {
     kept.push_back(path);
   }
   openPaths_ = std::move(kept);
-  if (const int32_t node = nodeAt(selected); node != 0 && rows_.Row(node) >= 0)
-    tree_.SetCurrentNode(node);
+  if (const int32_t node = nodeAt(selected); node != 0 && rows_.Row(node) >= 0) Select(node);
 }
 
 void AllDataPage::ShowRows() {
@@ -81,13 +81,13 @@ void AllDataPage::FindChanged() {
   rows_.Find(find_.Text());
   openPaths_.clear();
   ShowRows();
-  if (!rows_.Matches().empty()) tree_.SetCurrentNode(rows_.Matches().front());
+  Select(rows_.Matches().empty() ? 0 : rows_.Matches().front());
 }
 
 bool AllDataPage::FindNext() {
   const int32_t node = rows_.NextMatch(tree_.CurrentNode());
   if (node == 0) return false;
-  tree_.SetCurrentNode(node);
+  Select(node);
   return true;
 }
 
@@ -95,7 +95,7 @@ bool AllDataPage::FindPrevious() {
   const int32_t current = tree_.CurrentNode();
   const int32_t node = rows_.PreviousMatch(current == 0 ? document_.NodeCount() + 1 : current);
   if (node == 0) return false;
-  tree_.SetCurrentNode(node);
+  Select(node);
   return true;
 }
 

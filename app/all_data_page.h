@@ -33,17 +33,20 @@ class AllDataPage {
 
   // The selected node (0: none) and its path, for the edits made on the page.
   int32_t SelectedNode() const { return tree_.CurrentNode(); }
-  std::string SelectedPath() const;
+  const std::string& SelectedPath() const { return selectedPath_; }
   const SaveTree& rows() const { return rows_; }
 
  private:
   void FindChanged();
   void ShowRows();
   void Remember(int32_t node, bool open);
+  void Select(int32_t node);
 
   const JsonDocument& document_;
   ui::TreeView& tree_;
   ui::TextField& find_;
   SaveTree rows_;
+  // Kept as paths when they happen: once the document changed, its indices name other nodes.
   std::vector<std::string> openPaths_;  // the nodes the player opened, in the order opened
+  std::string selectedPath_;
 };
