@@ -28,6 +28,15 @@ AllDataPage::AllDataPage(const JsonDocument& document, ui::TreeView& tree, ui::T
   tree_.SetSource(&rows_);
 }
 
+AllDataPage::~AllDataPage() {
+  tree_.SetSource(nullptr);
+  tree_.onExpanded = nullptr;
+  tree_.onCollapsed = nullptr;
+  tree_.onSelected = nullptr;
+  find_.onChanged = nullptr;
+  find_.onKey = nullptr;
+}
+
 void AllDataPage::SetLanguage(Language language) {
   rows_.SetLanguage(language);
   find_.SetPlaceholder(UiText(::Text::kFindPlaceholder, language));

@@ -18,6 +18,8 @@ class AllDataPage {
  public:
   AllDataPage(const JsonDocument& document, ui::TreeView& tree, ui::TextField& find,
               Language language);
+  // The tree forgets the rows, which go with the page; the controls must outlive the page.
+  ~AllDataPage();
   AllDataPage(const AllDataPage&) = delete;
   AllDataPage& operator=(const AllDataPage&) = delete;
 
