@@ -76,9 +76,9 @@ WindowLayout MakeSaveEditorWindow() {
   w.controls.push_back(tree);
   w.controls.push_back(Control(kSaveButton, ControlType::kButton, 128, 394, 383, 40, "保存数据"));
 
-  // Beside the page tabs, on the strip the two tabs leave free.
-  w.controls.push_back(Control(kReviewButton, ControlType::kButton, 318, 1, 94, 22, "查看修改"));
-  w.controls.push_back(Control(kRestoreButton, ControlType::kButton, 416, 1, 94, 22, "恢复备份"));
+  // Beside the page tabs, on the strip the three tabs leave free.
+  w.controls.push_back(Control(kReviewButton, ControlType::kButton, 379, 1, 65, 22, "查看修改"));
+  w.controls.push_back(Control(kRestoreButton, ControlType::kButton, 446, 1, 65, 22, "恢复备份"));
   // Under the list: whether saving lists the changes first, which the review can turn off.
   w.controls.push_back(
       Control(kReviewFirst, ControlType::kCheckBox, 4, 419, 124, 22, "保存前查看修改"));
