@@ -72,7 +72,7 @@ WindowLayout MakeSaveEditorWindow() {
   find.caption = Gbk("查找：路径、名称或值 (F3 下一个)");
   w.controls.push_back(find);
   ControlLayout tree = OnPage(Control(kDataTree, ControlType::kTree, 1, 52, 381, 338), kTabs, 2);
-  tree.columnWidths = {150, 60};
+  tree.columnWidths = {172, 56};
   w.controls.push_back(tree);
   w.controls.push_back(Control(kSaveButton, ControlType::kButton, 128, 394, 383, 40, "保存数据"));
 
