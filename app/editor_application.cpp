@@ -87,13 +87,13 @@ void EditorApplication::OnMainWindowCreated(const MainWindowControls& controls) 
 void EditorApplication::ApplyLanguage() {
   RefreshTitle();
   messages_.RestateStatus();
-  main_->tabs.SetPageCaption(0, messages_.Text(::Text::kStatsPage));
-  main_->tabs.SetPageCaption(1, messages_.Text(::Text::kEquipmentPage));
-  main_->tabs.SetPageCaption(2, messages_.Text(::Text::kAllDataPage));
+  main_->tabs.SetPageCaption(0, messages_.TextOf(::Text::kStatsPage));
+  main_->tabs.SetPageCaption(1, messages_.TextOf(::Text::kEquipmentPage));
+  main_->tabs.SetPageCaption(2, messages_.TextOf(::Text::kAllDataPage));
   if (allData_) allData_->SetLanguage(language());
   StatsTable::Relabel(main_->statsGrid, language());
-  main_->affixGrid.SetCellText(0, 0, messages_.Text(::Text::kHeaderName));
-  main_->affixGrid.SetCellText(0, 1, messages_.Text(::Text::kHeaderValue));
+  main_->affixGrid.SetCellText(0, 0, messages_.TextOf(::Text::kHeaderName));
+  main_->affixGrid.SetCellText(0, 1, messages_.TextOf(::Text::kHeaderValue));
   const std::pair<ui::Button*, ::Text> captions[] = {
       {&main_->saveButton, ::Text::kSaveButton},
       {&main_->insertAffixButton, ::Text::kInsertAffixButton},
@@ -101,8 +101,8 @@ void EditorApplication::ApplyLanguage() {
       {&main_->restoreButton, ::Text::kRestoreButton},
       {&main_->chooseFolderButton, ::Text::kChooseFolderButton},
   };
-  for (const auto& [button, text] : captions) button->SetCaption(messages_.Text(text));
-  main_->reviewFirst.SetCaption(messages_.Text(::Text::kReviewBeforeSavingOption));
+  for (const auto& [button, text] : captions) button->SetCaption(messages_.TextOf(text));
+  main_->reviewFirst.SetCaption(messages_.TextOf(::Text::kReviewBeforeSavingOption));
   main_->reviewFirst.SetChecked(saving_->ReviewsBeforeSaving());
   characterList_->Relabel();
   for (size_t i = 0; i < std::size(kLanguages); ++i)
@@ -111,7 +111,7 @@ void EditorApplication::ApplyLanguage() {
 
 void EditorApplication::RefreshTitle() {
   if (!main_) return;
-  std::string title = messages_.Text(::Text::kWindowTitle);
+  std::string title = messages_.TextOf(::Text::kWindowTitle);
   if (IsModified()) title += " *";
   main_->window.SetTitle(title);
 }
@@ -324,7 +324,7 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
   if (!character_->IsOpen()) {
     // The picker stays open: the player may close it and choose a character.
     messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
-                   messages_.Text(::Text::kNoCharacterForInsert));
+                   messages_.TextOf(::Text::kNoCharacterForInsert));
     return false;
   }
   const std::optional<std::string> section = picker_->Chosen(controls);
@@ -333,7 +333,7 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
   const int slot = main_->slotList.CurrentSelection();
   if (slot < 0) {
     messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
-                   messages_.Text(::Text::kNoSlotSelected));
+                   messages_.TextOf(::Text::kNoSlotSelected));
   } else {
     const int32_t item = main_->slotList.ItemData(slot);
     const std::optional<::Text> blocker = InsertBlocker(item);
@@ -358,7 +358,7 @@ bool EditorApplication::OnSaveClicked(std::string* error) {
   if (main_->characterList.CurrentSelection() < 0 && character_->IsOpen()) {
     // The list shows another folder now: which file is meant is not on screen.
     messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleSaveFailed,
-                   messages_.Text(::Text::kNoCharacterSelected));
+                   messages_.TextOf(::Text::kNoCharacterSelected));
     lastSave_ = SaveResult{SaveOutcome::kNoCharacter, {}, {}};
   } else {
     lastSave_ = saving_->Save();
