@@ -15,7 +15,8 @@ std::wstring FromGbk(const std::string& gbk) {
 }
 
 std::string ToGbk(const std::wstring& text) {
-  return Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+  return Utf16ToGbkWithQuestionMarks(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 std::wstring WindowText(HWND hwnd) {
