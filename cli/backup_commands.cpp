@@ -14,17 +14,14 @@ namespace {
 
 class BackupsCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "backups", "the backups of a character, newest first");
-    AddName(command);
-    return command;
-  }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
+  explicit BackupsCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "backups", "the backups of a character, newest first",
+                         {.name = true}) {}
+
+ protected:
+  int Run(CharacterSession& session) override {
     std::string out;
-    for (const BackupRow& row : DescribeBackups(session.app().saveEditor().loaded.path))
+    for (const BackupRow& row : session.character().Backups())
       out += row.entry.id + '\t' + row.entry.time + '\t' + std::to_string(row.entry.size) + '\t' +
              session.ToTerminal(row.level) + '\t' + session.ToTerminal(row.gold) + '\t' +
              (row.entry.original ? "1" : "0") + '\t' + (row.damaged ? "1" : "0") + '\n';
@@ -36,24 +33,23 @@ class BackupsCommand : public CharacterCommand {
 
 class RestoreCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(
-        app, "restore", "put a backup in the place of the character (backing up the current file)");
-    AddName(command);
-    command->add_option("BACKUP", backup_, "the backup's id as `backups` prints it, or its file name")
+  explicit RestoreCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "restore",
+                         "put a backup in the place of the character (backing up the current file)",
+                         {.name = true,
+                          .force = "restore a damaged backup, or over a file that changed while it "
+                                   "was restored"}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("BACKUP", backup_, "the backup's id as `backups` prints it, or its file name")
         ->required();
-    AddForce(command, "restore a damaged backup, or over a file that changed while it was restored");
-    return command;
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    const std::string path = session.app().saveEditor().loaded.path;
-    const std::vector<BackupEntry> backups = ListBackups(path);
+  int Run(CharacterSession& session) override {
+    const std::vector<BackupEntry> backups = ListBackups(session.character().loaded().path);
     const BackupEntry* entry = FindBackup(backups, backup_);
     if (!entry) return Fail(kExitFailed, "no backup '" + backup_ + "' of " + name_);
-    const RestoreResult result = RestoreBackup(path, *entry, force_, force_);
+    const RestoreResult result = session.character().Restore(*entry, force_, force_);
     switch (result.outcome) {
       case RestoreOutcome::kRestored: return kExitOk;
       case RestoreOutcome::kIncomplete:
@@ -73,18 +69,19 @@ class RestoreCommand : public CharacterCommand {
 
 class DiffCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(
-        app, "diff", "the values that differ between a backup (the newest) or FILE and the character");
-    AddName(command);
-    command->add_option("BACKUP", other_, "a backup's id or file name, or another file");
-    return command;
+  explicit DiffCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "diff",
+                         "the values that differ between a backup (the newest) or FILE and the "
+                         "character",
+                         {.name = true}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("BACKUP", other_, "a backup's id or file name, or another file");
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    const std::string path = session.app().saveEditor().loaded.path;
+  int Run(CharacterSession& session) override {
+    const OpenCharacter& character = session.character();
+    const std::string path = character.loaded().path;
     std::string otherPath;
     const std::vector<BackupEntry> backups = ListBackups(path);
     if (other_.empty()) {
@@ -108,12 +105,12 @@ class DiffCommand : public CharacterCommand {
                                   (read.damage.damaged() ? " (" + DescribeDamage(read.damage) + ")" : ""));
     // What saving the character would write: where its file is not standard JSON, that differs
     // from what was read, and the differences are listed too.
-    const LoadedCharacter& loaded = session.app().saveEditor().loaded;
+    const LoadedCharacter& loaded = character.loaded();
     const bool rewritten = loaded.damage.kind == Damage::Kind::kNotStandard;
-    const JsonDocument written = rewritten ? AsWritten(session.app().document()) : JsonDocument();
+    const JsonDocument written = rewritten ? AsWritten(character.document()) : JsonDocument();
     if (rewritten) LoadCharacterAsItReads(otherPath, other);
     const std::vector<ValueChange> changes =
-        DiffDocuments(other, rewritten ? written : session.app().document());
+        DiffDocuments(other, rewritten ? written : character.document());
     std::string out;
     for (const ValueChange& change : changes)
       out += session.ToTerminal(change.path) + '\t' + session.ToTerminal(change.before) + '\t' +
