@@ -77,7 +77,8 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
     } else if (ParseAffixValuePath(change.path, &item, &k)) {
       const std::string id = now.GetValue(AffixIdPath(item, k));
       line.label = catalogue.AffixName(id.empty() ? base.GetValue(AffixIdPath(item, k)) : id) +
-                   platform::Utf8ToGbk("（") + slotName(item) + platform::Utf8ToGbk("）");
+                   platform::Utf8ToGbkWithQuestionMarks("（") + slotName(item) +
+                   platform::Utf8ToGbkWithQuestionMarks("）");
     } else {
       line.label = change.path;
     }
