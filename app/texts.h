@@ -130,6 +130,27 @@ enum class Text {
   kNoItemInSlot,             // {0} slot name
   kItemTakesNoAffixes,       // {0} slot name
   kReviewBeforeSavingOption,
+  // Why an edit of the tree of all data was refused (TreeRefusal), and its six types.
+  kTreeNoNode,
+  kTreeRoot,
+  kTreeNotAMember,
+  kTreeNoName,
+  kTreeNameNotAPath,
+  kTreeNameTaken,
+  kTreeNotAContainer,
+  kTreeFirst,
+  kTreeLast,
+  kTreeNotANumber,
+  kTreeNotABoolean,
+  kTreeTakesNoValue,
+  kTreeContainerValue,
+  kTreeUnknownType,
+  kTreeTypeText,
+  kTreeTypeNumber,
+  kTreeTypeBoolean,
+  kTreeTypeNull,
+  kTreeTypeObject,
+  kTreeTypeArray,
   // Status line.
   kStatusOpened,             // {0} path
   kStatusSaved,              // {0} time, {1} path
