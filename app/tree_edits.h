@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/node_types.h"
 #include "app/texts.h"
 #include "app/value_commit.h"
 
@@ -40,13 +41,6 @@ struct TreeEdit {
   int32_t removed = 0;   // for a removal: how many nodes went
   bool ok() const { return refusal == TreeRefusal::kNone; }
 };
-
-// The six types by the words the CLI reads and prints: "text", "number", "boolean", "null",
-// "object", "array" (NodeType codes kString .. kNull). An undetermined node reads as "text".
-std::string_view TreeTypeWord(int32_t nodeType);
-std::optional<int32_t> TreeTypeOfWord(std::string_view word);
-// The type's caption in the window (文本, 数字, 真/假, 空, 对象, 数组), GBK.
-std::string TreeTypeCaption(int32_t nodeType, Language language);
 
 // The node's path, as FindPath finds it ("" for the root).
 std::string TreeNodePath(const JsonDocument& document, int32_t node);
