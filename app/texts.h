@@ -140,6 +140,7 @@ enum class Text {
   kTreeNotAContainer,
   kTreeFirst,
   kTreeLast,
+  kTreeNotAnElement,
   kTreeNotANumber,
   kTreeNotABoolean,
   kTreeTakesNoValue,
@@ -151,6 +152,7 @@ enum class Text {
   kTreeTypeNull,
   kTreeTypeObject,
   kTreeTypeArray,
+  kReviewCannotRevert,
   // Status line.
   kStatusOpened,             // {0} path
   kStatusSaved,              // {0} time, {1} path

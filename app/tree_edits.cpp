@@ -159,6 +159,7 @@ TreeEdit MoveTreeNode(OpenCharacter& character, int32_t node, bool up) {
   if (!IsNode(document, node)) return Refused(TreeRefusal::kNoNode);
   const int32_t parent = document.GetAncestor({}, node, 1);
   if (parent == 0) return Refused(TreeRefusal::kRoot);
+  if (document.Nodes()[parent - 1].type != kArray) return Refused(TreeRefusal::kNotAnElement);
   TreeEdit result;
   character.Record(parent, [&] {
     result.node = document.MoveSibling(node, up);
@@ -181,6 +182,7 @@ std::string TreeRefusalText(TreeRefusal refusal, Language language) {
     case TreeRefusal::kNotAContainer: return UiText(Text::kTreeNotAContainer, language);
     case TreeRefusal::kFirst: return UiText(Text::kTreeFirst, language);
     case TreeRefusal::kLast: return UiText(Text::kTreeLast, language);
+    case TreeRefusal::kNotAnElement: return UiText(Text::kTreeNotAnElement, language);
     case TreeRefusal::kNotANumber: return UiText(Text::kTreeNotANumber, language);
     case TreeRefusal::kNotABoolean: return UiText(Text::kTreeNotABoolean, language);
     case TreeRefusal::kTakesNoValue: return UiText(Text::kTreeTakesNoValue, language);

@@ -27,6 +27,7 @@ enum class TreeRefusal {
   kNotAContainer,     // only an object or an array holds nodes
   kFirst,             // the first of its siblings cannot move up
   kLast,              // the last cannot move down
+  kNotAnElement,      // only an element of an array moves
   kNotANumber,        // a number's value is not a number
   kNotABoolean,       // a true/false value is neither
   kTakesNoValue,      // null, an object or an array is added without a value
@@ -65,7 +66,8 @@ TreeEdit AddTreeSibling(OpenCharacter& character, int32_t node, int32_t type,
                         const std::string& value, const std::string& name);
 // Removes `node` with all below it; the result's `removed` says how many nodes went.
 TreeEdit RemoveTreeNode(OpenCharacter& character, int32_t node);
-// Swaps `node` with the sibling before it (up) or after it.
+// Swaps element `node` with the element before it (up) or after it; a member of an object does
+// not move (its place is no position the review could show).
 TreeEdit MoveTreeNode(OpenCharacter& character, int32_t node, bool up);
 
 // Why an edit was refused, for the player (GBK).
