@@ -18,14 +18,3 @@ std::optional<int32_t> TreeTypeOfWord(std::string_view word) {
     if (TreeTypeWord(type) == word) return type;
   return std::nullopt;
 }
-
-std::string TreeTypeCaption(int32_t nodeType, Language language) {
-  switch (nodeType) {
-    case kNumber: return UiText(Text::kTreeTypeNumber, language);
-    case kBoolean: return UiText(Text::kTreeTypeBoolean, language);
-    case kObject: return UiText(Text::kTreeTypeObject, language);
-    case kArray: return UiText(Text::kTreeTypeArray, language);
-    case kNull: return UiText(Text::kTreeTypeNull, language);
-    default: return UiText(Text::kTreeTypeText, language);
-  }
-}

@@ -130,7 +130,7 @@ enum class Text {
   kNoItemInSlot,             // {0} slot name
   kItemTakesNoAffixes,       // {0} slot name
   kReviewBeforeSavingOption,
-  // Why an edit of the tree of all data was refused (TreeRefusal), and its six types.
+  // Why an edit of the tree of all data was refused (TreeRefusal).
   kTreeNoNode,
   kTreeRoot,
   kTreeNotAMember,
@@ -146,12 +146,6 @@ enum class Text {
   kTreeTakesNoValue,
   kTreeContainerValue,
   kTreeUnknownType,
-  kTreeTypeText,
-  kTreeTypeNumber,
-  kTreeTypeBoolean,
-  kTreeTypeNull,
-  kTreeTypeObject,
-  kTreeTypeArray,
   kReviewCannotRevert,
   // Status line.
   kStatusOpened,             // {0} path
