@@ -55,7 +55,7 @@ class TreeCommand : public CharacterCommand {
     const JsonDocument& document = session.character().document();
     const int32_t node = document.FindPath(ToEngine(path_, raw_));
     if (node == 0) return Fail(kExitFailed, "no node at '" + path_ + "'");
-    WriteOut(TreeRows(document, node, {depth_, find_, raw_}));
+    WriteTreeRows(document, node, {depth_, find_, raw_}, [](std::string_view rows) { WriteOut(rows); });
     return kExitOk;
   }
 

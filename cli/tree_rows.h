@@ -1,8 +1,10 @@
 #pragma once
 // The rows `fendra-cli tree` prints: path<TAB>type<TAB>value for the nodes of a subtree.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class JsonDocument;
 
@@ -19,6 +21,11 @@ struct TreeRowsOptions {
 // is written \\, a line break, a TAB and the other control characters as \n, \r, \t, \xNN, so a
 // row stays one line. A node matches the text to find when its path (its name included) or its
 // value as printed holds it, Latin letters in any case.
+// Handed to `sink` a block of whole rows at a time; two passes over the subtree, holding one
+// number and one flag per node, never all the rows.
+void WriteTreeRows(const JsonDocument& document, int32_t node, const TreeRowsOptions& options,
+                   const std::function<void(std::string_view rows)>& sink);
+// The same, gathered.
 std::string TreeRows(const JsonDocument& document, int32_t node, const TreeRowsOptions& options);
 
 }  // namespace cli
