@@ -29,15 +29,18 @@ RestoreResult Refused(RestoreOutcome outcome, std::string detail) {
 }  // namespace
 
 RestoreResult RestoreBackup(const std::string& characterPath, const BackupEntry& entry,
-                            bool overDamaged, bool overChanged, SessionBackups* backups) {
+                            bool overDamaged, bool overChanged, SessionBackups* backups,
+                            SaveLock* held) {
   std::string reason;
   SaveLock lock;
-  switch (lock.Take(characterPath, &reason)) {
-    case SaveLock::State::kHeld: break;
-    case SaveLock::State::kBusy:
-      return Refused(RestoreOutcome::kLocked,
-                     characterPath + ": another editor is saving this character");
-    case SaveLock::State::kFailed: return Refused(RestoreOutcome::kFailed, reason);
+  if (!held || !held->held()) {
+    switch (lock.Take(characterPath, &reason)) {
+      case SaveLock::State::kHeld: break;
+      case SaveLock::State::kBusy:
+        return Refused(RestoreOutcome::kLocked,
+                       characterPath + ": another editor is saving this character");
+      case SaveLock::State::kFailed: return Refused(RestoreOutcome::kFailed, reason);
+    }
   }
   RemoveLeftoverTemporaryFiles(characterPath);
   const std::optional<platform::FileStatus> status = platform::StatusOf(characterPath);

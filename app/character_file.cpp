@@ -356,16 +356,18 @@ LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, b
 }
 
 SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
-                         SaveConsent consent, SessionBackups* backups) {
+                         SaveConsent consent, SessionBackups* backups, SaveLock* held) {
   const std::string& path = loaded.path;
   if (document.NodeCount() == 0) return Refused(SaveOutcome::kEmptyDocument, path);
   std::string reason;
   SaveLock lock;
   platform::ClearFileFailure();
-  switch (lock.Take(path, &reason)) {
-    case SaveLock::State::kHeld: break;
-    case SaveLock::State::kBusy: return Refused(SaveOutcome::kLocked, path);
-    case SaveLock::State::kFailed: return Failed(SaveOutcome::kWriteFailed, path, reason);
+  if (!held || !held->held()) {
+    switch (lock.Take(path, &reason)) {
+      case SaveLock::State::kHeld: break;
+      case SaveLock::State::kBusy: return Refused(SaveOutcome::kLocked, path);
+      case SaveLock::State::kFailed: return Failed(SaveOutcome::kWriteFailed, path, reason);
+    }
   }
   RemoveLeftoverTemporaryFiles(path);
   const std::optional<platform::FileStatus> status = platform::StatusOf(path);

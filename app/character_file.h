@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/backups.h"
+#include "app/save_lock.h"
 #include "platform/file_failure.h"
 
 class JsonDocument;
@@ -166,8 +167,11 @@ struct SaveConsent {
 // and its hash when those agree). On success `loaded` describes the file now on disk.
 // `backups` is the session's record of what it backed up (without one, the file is backed up
 // before every save).
+// `held` is the save's lock when the caller holds it already (a command that holds it from reading
+// to writing); otherwise the save takes it for its own time.
 SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
-                         SaveConsent consent = {}, SessionBackups* backups = nullptr);
+                         SaveConsent consent = {}, SessionBackups* backups = nullptr,
+                         SaveLock* held = nullptr);
 
 // Saves over `path` as SaveCharacter does, for a file whose read is not tracked (no damage, no
 // check for changes on disk). Returns false with the English reason in *error.

@@ -29,7 +29,7 @@ void CharacterListPanel::SetUp(const Controls& controls) {
     for (size_t i = 0; i < std::size(kOrders); ++i)
       if (*remembered == kOrders[i].key) order = static_cast<int>(i);
   for (size_t i = 0; i < std::size(kOrders); ++i)
-    controls_->order.InsertItem(static_cast<int>(i), messages_.Text(kOrders[i].text));
+    controls_->order.InsertItem(static_cast<int>(i), messages_.TextOf(kOrders[i].text));
   controls_->order.SetCurrentSelection(order);
   Fill();
 }
@@ -72,7 +72,7 @@ void CharacterListPanel::Relabel() {
   const int order = controls_->order.CurrentSelection();
   controls_->order.Clear();
   for (size_t i = 0; i < std::size(kOrders); ++i)
-    controls_->order.InsertItem(static_cast<int>(i), messages_.Text(kOrders[i].text));
+    controls_->order.InsertItem(static_cast<int>(i), messages_.TextOf(kOrders[i].text));
   controls_->order.SetCurrentSelection(order);
   ShowNotice();
 }
@@ -93,7 +93,7 @@ int CharacterListPanel::Reorder(const std::string& openPath) {
 bool CharacterListPanel::ChooseFolder() {
   const std::string start = paths_.homeFolder ? *paths_.homeFolder : platform::HomeFolder();
   std::optional<std::string> folder =
-      messages_.dialogs().ChooseFolder(messages_.Text(::Text::kTitleChooseFolder), start);
+      messages_.dialogs().ChooseFolder(messages_.TextOf(::Text::kTitleChooseFolder), start);
   if (!folder || folder->empty()) return false;
   settings_.SetValue(kCharacterFolderKey, *folder);
   controls_->list.Clear();

@@ -1,5 +1,6 @@
 #include "app/editor_application.h"
 
+#include "app/all_data_page.h"
 #include "app/damage_text.h"
 #include "app/equipment_view.h"
 #include "app/stats_table.h"
@@ -33,6 +34,7 @@ EditorApplication::EditorApplication(AppPaths paths, ui::Dialogs& dialogs, ui::S
 }
 
 EditorApplication::~EditorApplication() {
+  allData_.reset();
   picker_.reset();
   saving_.reset();
   characterList_.reset();
@@ -61,6 +63,7 @@ void EditorApplication::OnMainWindowCreated(const MainWindowControls& controls) 
   for (size_t i = 0; i < std::size(kLanguages); ++i)
     main_->languages.InsertItem(static_cast<int>(i), LanguageName(kLanguages[i]));
   characterList_->SetUp({main_->characterList, main_->listOrder, main_->notice, main_->chooseFolderButton});
+  allData_ = std::make_unique<AllDataPage>(document(), main_->dataTree, main_->dataFind, language());
   saves_->LoadCatalogue(dataFolder);
   ApplyLanguage();
   // A missing data file is said at once: the pages that need it would only stay empty.
@@ -84,11 +87,13 @@ void EditorApplication::OnMainWindowCreated(const MainWindowControls& controls) 
 void EditorApplication::ApplyLanguage() {
   RefreshTitle();
   messages_.RestateStatus();
-  main_->tabs.SetPageCaption(0, messages_.Text(::Text::kStatsPage));
-  main_->tabs.SetPageCaption(1, messages_.Text(::Text::kEquipmentPage));
+  main_->tabs.SetPageCaption(0, messages_.TextOf(::Text::kStatsPage));
+  main_->tabs.SetPageCaption(1, messages_.TextOf(::Text::kEquipmentPage));
+  main_->tabs.SetPageCaption(2, messages_.TextOf(::Text::kAllDataPage));
+  if (allData_) allData_->SetLanguage(language());
   StatsTable::Relabel(main_->statsGrid, language());
-  main_->affixGrid.SetCellText(0, 0, messages_.Text(::Text::kHeaderName));
-  main_->affixGrid.SetCellText(0, 1, messages_.Text(::Text::kHeaderValue));
+  main_->affixGrid.SetCellText(0, 0, messages_.TextOf(::Text::kHeaderName));
+  main_->affixGrid.SetCellText(0, 1, messages_.TextOf(::Text::kHeaderValue));
   const std::pair<ui::Button*, ::Text> captions[] = {
       {&main_->saveButton, ::Text::kSaveButton},
       {&main_->insertAffixButton, ::Text::kInsertAffixButton},
@@ -96,8 +101,8 @@ void EditorApplication::ApplyLanguage() {
       {&main_->restoreButton, ::Text::kRestoreButton},
       {&main_->chooseFolderButton, ::Text::kChooseFolderButton},
   };
-  for (const auto& [button, text] : captions) button->SetCaption(messages_.Text(text));
-  main_->reviewFirst.SetCaption(messages_.Text(::Text::kReviewBeforeSavingOption));
+  for (const auto& [button, text] : captions) button->SetCaption(messages_.TextOf(text));
+  main_->reviewFirst.SetCaption(messages_.TextOf(::Text::kReviewBeforeSavingOption));
   main_->reviewFirst.SetChecked(saving_->ReviewsBeforeSaving());
   characterList_->Relabel();
   for (size_t i = 0; i < std::size(kLanguages); ++i)
@@ -106,7 +111,7 @@ void EditorApplication::ApplyLanguage() {
 
 void EditorApplication::RefreshTitle() {
   if (!main_) return;
-  std::string title = messages_.Text(::Text::kWindowTitle);
+  std::string title = messages_.TextOf(::Text::kWindowTitle);
   if (IsModified()) title += " *";
   main_->window.SetTitle(title);
 }
@@ -173,7 +178,20 @@ void EditorApplication::AfterDocumentChanged() {
   statsTable_->Fill(main_->statsGrid, document());
   RefreshSlotRows();
   RefreshTitle();
+  RefreshAllData();
 }
+
+void EditorApplication::RefreshAllData() {
+  if (!allData_) return;
+  allData_->Reload(character_->openCount() == allDataOpenCount_);
+  allDataOpenCount_ = character_->openCount();
+}
+
+void EditorApplication::OnPageCommand(const std::string& command) {
+  if (allData_) allData_->RunCommand(command);
+}
+
+void EditorApplication::OnMainWindowDestroying() { allData_.reset(); }
 
 void EditorApplication::RefreshSlotRows() {
   RefreshInsertButton();
@@ -215,6 +233,7 @@ void EditorApplication::OnStatsCellEdited() {
     lastEditApplied_ = character_->SetValue(path, text) == OpenCharacter::SetOutcome::kApplied;
   grid.SetCellText(row, 1, CellValue(document(), path));
   RefreshTitle();
+  if (lastEditApplied_) RefreshAllData();
 }
 
 bool EditorApplication::AddMissingStat(int row, const std::string& path, const std::string& text) {
@@ -255,6 +274,7 @@ void EditorApplication::OnAffixCellEdited() {
     lastEditApplied_ = character_->SetValue(path, text) == OpenCharacter::SetOutcome::kApplied;
   grid.SetCellText(row, 1, CellValue(document(), path));
   RefreshTitle();
+  if (lastEditApplied_) RefreshAllData();
 }
 
 void EditorApplication::OnUndo() {
@@ -304,7 +324,7 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
   if (!character_->IsOpen()) {
     // The picker stays open: the player may close it and choose a character.
     messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
-                   messages_.Text(::Text::kNoCharacterForInsert));
+                   messages_.TextOf(::Text::kNoCharacterForInsert));
     return false;
   }
   const std::optional<std::string> section = picker_->Chosen(controls);
@@ -313,7 +333,7 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
   const int slot = main_->slotList.CurrentSelection();
   if (slot < 0) {
     messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
-                   messages_.Text(::Text::kNoSlotSelected));
+                   messages_.TextOf(::Text::kNoSlotSelected));
   } else {
     const int32_t item = main_->slotList.ItemData(slot);
     const std::optional<::Text> blocker = InsertBlocker(item);
@@ -322,6 +342,7 @@ bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
       main_->affixGrid.AppendRow(saves_->AffixName(*section));
       main_->affixGrid.SetCellText(main_->affixGrid.RowCount() - 1, 1, "100");
       RefreshTitle();
+      RefreshAllData();
     } else {
       messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
                      messages_.Format(blocker ? *blocker : ::Text::kNoAffixList, {SlotName(item)}));
@@ -337,7 +358,7 @@ bool EditorApplication::OnSaveClicked(std::string* error) {
   if (main_->characterList.CurrentSelection() < 0 && character_->IsOpen()) {
     // The list shows another folder now: which file is meant is not on screen.
     messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleSaveFailed,
-                   messages_.Text(::Text::kNoCharacterSelected));
+                   messages_.TextOf(::Text::kNoCharacterSelected));
     lastSave_ = SaveResult{SaveOutcome::kNoCharacter, {}, {}};
   } else {
     lastSave_ = saving_->Save();

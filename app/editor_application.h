@@ -24,6 +24,7 @@
 #include "app/window_messages.h"
 #include "platform/ui.h"
 
+class AllDataPage;
 class EquipmentView;
 class StatsTable;
 
@@ -46,6 +47,8 @@ struct MainWindowControls {
   ui::ComboBox& listOrder;
   ui::ComboBox& languages;
   ui::CheckBox& reviewFirst;   // whether saving lists the changes first
+  ui::TreeView& dataTree;      // 全部数据: every value of the save
+  ui::TextField& dataFind;     // its find field
 };
 
 class EditorApplication {
@@ -83,12 +86,17 @@ class EditorApplication {
   void OnListOrderChosen();
   void OnLanguageChosen();
   void OnReviewFirstToggled();
+  // A window command no other control takes (F3 / Shift+F3 of the page of every value).
+  void OnPageCommand(const std::string& command);
+  // The window is going: the page that shows its tree goes first.
+  void OnMainWindowDestroying();
 
   OpenCharacter& character() { return *character_; }
   JsonDocument& document() { return character_->document(); }
   SaveEditor& saveEditor() { return *saves_; }
   StatsTable& statsTable() { return *statsTable_; }
   EquipmentView& equipmentView() { return *equipmentView_; }
+  AllDataPage& allDataPage() { return *allData_; }
   const AppPaths& paths() const { return paths_; }
   Language language() const { return messages_.language(); }
   bool IsModified() const { return character_->IsModified(); }
@@ -107,7 +115,9 @@ class EditorApplication {
   bool AcceptedAfterHint(const std::string& path, const std::string& text, const std::string& label);
   // A value typed into a statistic the save lacks: offers to add it to its object.
   bool AddMissingStat(int row, const std::string& path, const std::string& text);
-  void AfterDocumentChanged();  // marker, grids
+  void AfterDocumentChanged();  // marker, grids, the tree
+  // The page of every value shows the document as it is now.
+  void RefreshAllData();
   void RefreshTitle();
   void RefreshSlotRows();
   void ApplyLanguage();
@@ -131,4 +141,6 @@ class EditorApplication {
   std::unique_ptr<CharacterListPanel> characterList_;
   std::unique_ptr<SavingDialogs> saving_;
   std::unique_ptr<AffixPickerPanel> picker_;
+  std::unique_ptr<AllDataPage> allData_;
+  int allDataOpenCount_ = -1;  // the open character the page last showed
 };

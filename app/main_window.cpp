@@ -43,6 +43,8 @@ MainWindowControls ControlsOf(ui::Window& w) {
       Require<ui::ComboBox>(w, control::kListOrder),
       Require<ui::ComboBox>(w, control::kLanguages),
       Require<ui::CheckBox>(w, control::kReviewFirst),
+      Require<ui::TreeView>(w, control::kDataTree),
+      Require<ui::TextField>(w, control::kDataFind),
   };
 }
 
@@ -77,6 +79,8 @@ MainWindow::MainWindow(EditorApplication& app, ui::Toolkit& toolkit)
 MainWindow::~MainWindow() {
   // The picker goes first: its controls call into the application.
   picker_.reset();
+  // So does the page of every value, whose rows the tree shows.
+  app_.OnMainWindowDestroying();
   window_.reset();
 }
 
@@ -92,6 +96,7 @@ void MainWindow::RunCommand(const std::string& command) {
   if (command == command::kSave) app_.OnSaveClicked();
   else if (command == command::kUndo) app_.OnUndo();
   else if (command == command::kRedo) app_.OnRedo();
+  else app_.OnPageCommand(command);
 }
 
 ui::Window* MainWindow::affixPicker() { return picker_ && picker_->Exists() ? picker_.get() : nullptr; }

@@ -10,7 +10,7 @@
 
 const LoadedCharacter& OpenCharacter::Open(const std::string& path) {
   // A lock held for the character open before belongs to it, not to this one.
-  if (lock_.held() && loaded_.path != path) lock_.Release();
+  if (lock_.held() && lockedPath_ != path) lock_.Release();
   open_ = true;
   ++openCount_;
   loaded_ = LoadCharacter(path, document_);
@@ -20,6 +20,8 @@ const LoadedCharacter& OpenCharacter::Open(const std::string& path) {
 }
 
 SaveLock::State OpenCharacter::HoldLock(const std::string& path, std::string* error) {
+  if (lock_.held() && lockedPath_ != path) lock_.Release();
+  lockedPath_ = path;
   return lock_.Take(path, error);
 }
 
@@ -148,7 +150,7 @@ SaveResult OpenCharacter::Save(SaveConsent consent) {
   // The file holds this document already: writing it would only change its layout and add a
   // backup.
   if (!IsModified()) return SaveResult{SaveOutcome::kNothingToSave, loaded_.path, {}};
-  const SaveResult result = SaveCharacter(document_, loaded_, consent, &backups_);
+  const SaveResult result = SaveCharacter(document_, loaded_, consent, &backups_, &lock_);
   if (result.saved()) MarkSaved();
   return result;
 }
@@ -160,7 +162,7 @@ std::vector<BackupRow> OpenCharacter::Backups() const {
 
 RestoreResult OpenCharacter::Restore(const BackupEntry& entry, bool overDamaged, bool overChanged) {
   const std::string path = loaded_.path;
-  const RestoreResult result = RestoreBackup(path, entry, overDamaged, overChanged, &backups_);
+  const RestoreResult result = RestoreBackup(path, entry, overDamaged, overChanged, &backups_, &lock_);
   // The restored file is what is open now; the edits before it are gone with their history.
   if (result.restored()) Open(path);
   return result;

@@ -112,5 +112,6 @@ class OpenCharacter {
   };
   mutable std::optional<Compared> compared_;
   SaveLock lock_;
+  std::string lockedPath_;  // the file lock_ is the lock of, while it is held
   SessionBackups backups_;
 };

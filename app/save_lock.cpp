@@ -1,6 +1,5 @@
 #include "app/save_lock.h"
 
-#include <map>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -12,14 +11,11 @@ int& Wait() {
   return milliseconds;
 }
 
-// The locks this process holds, by lock file: a second flock from the same process on another
-// descriptor would wait for the first.
-std::map<std::string, std::weak_ptr<platform::FileLock>>& Held() {
-  static std::map<std::string, std::weak_ptr<platform::FileLock>> held;
-  return held;
-}
-
 }  // namespace
+
+SaveLock::SaveLock() = default;
+SaveLock::~SaveLock() = default;
+void SaveLock::Release() { lock_.reset(); }
 
 std::string LockPathOf(const std::string& characterPath) {
   // The name within 255 bytes with ".lock" and the leading dot.
@@ -28,15 +24,10 @@ std::string LockPathOf(const std::string& characterPath) {
 }
 
 SaveLock::State SaveLock::Take(const std::string& characterPath, std::string* error) {
-  const std::string lockPath = LockPathOf(characterPath);
-  if (std::shared_ptr<platform::FileLock> shared = Held()[lockPath].lock()) {
-    lock_ = std::move(shared);
-    return State::kHeld;
-  }
-  auto lock = std::make_shared<platform::FileLock>();
-  switch (lock->Take(lockPath, Wait(), error)) {
+  if (lock_) return State::kHeld;
+  auto lock = std::make_unique<platform::FileLock>();
+  switch (lock->Take(LockPathOf(characterPath), Wait(), error)) {
     case platform::LockOutcome::kTaken:
-      Held()[lockPath] = lock;
       lock_ = std::move(lock);
       return State::kHeld;
     case platform::LockOutcome::kBusy:

@@ -4,7 +4,8 @@
 // the later of two writers would replace the file with its own edit alone.
 //
 // The lock is an advisory lock on a small file beside the save, ".<file name>.lock", which is
-// made once and left there. Within one process the lock of a save is taken once and shared.
+// made once and left there. Whoever holds it hands it to the save it makes (SaveCharacter's `held`):
+// a second lock of the same file, even in the same process, waits for the first.
 #include <memory>
 #include <string>
 
@@ -15,16 +16,20 @@ class FileLock;
 class SaveLock {
  public:
   enum class State { kHeld, kBusy, kFailed };
+  SaveLock();
+  ~SaveLock();
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
 
-  // Takes the lock of the character file `characterPath` (or shares the one this process holds),
+  // Takes the lock of the character file `characterPath` (nothing to do when held already),
   // waiting a moment (SaveLockWait) while another process holds it. kBusy when it stayed held;
   // kFailed, with the reason in *error, when the lock file cannot be made or locked.
   State Take(const std::string& characterPath, std::string* error = nullptr);
   bool held() const { return lock_ != nullptr; }
-  void Release() { lock_.reset(); }
+  void Release();
 
  private:
-  std::shared_ptr<platform::FileLock> lock_;
+  std::unique_ptr<platform::FileLock> lock_;
 };
 
 // The lock file of a character file.

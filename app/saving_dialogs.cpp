@@ -44,7 +44,7 @@ SaveResult SavingDialogs::Save() {
   if (!character_.IsOpen()) {
     // Without a character there is no file name: nothing could be written.
     messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleSaveFailed,
-                   messages_.Text(::Text::kNoCharacterSelected));
+                   messages_.TextOf(::Text::kNoCharacterSelected));
     return SaveResult{SaveOutcome::kNoCharacter, {}, {}};
   }
   if (!character_.IsModified()) {
@@ -109,7 +109,7 @@ bool SavingDialogs::ResolveUnsavedEdits() {
 std::optional<std::string> SavingDialogs::Restore() {
   if (!character_.IsOpen() || character_.loaded().path.empty()) {
     messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleBackups,
-                   messages_.Text(::Text::kNoCharacterSelected));
+                   messages_.TextOf(::Text::kNoCharacterSelected));
     return std::nullopt;
   }
   const std::string path = character_.loaded().path;
@@ -120,16 +120,16 @@ std::optional<std::string> SavingDialogs::Restore() {
     return std::nullopt;
   }
   ui::TableDialog table;
-  table.title = messages_.Text(::Text::kTitleBackups);
+  table.title = messages_.TextOf(::Text::kTitleBackups);
   table.text = messages_.Format(::Text::kBackupsText, {CharacterName()});
   for (const ::Text column : {::Text::kColumnTime, ::Text::kColumnSize, ::Text::kLevel, ::Text::kGold,
                               ::Text::kColumnOriginal, ::Text::kColumnCondition})
-    table.columns.push_back(messages_.Text(column));
+    table.columns.push_back(messages_.TextOf(column));
   for (const BackupRow& row : rows)
     table.rows.push_back({row.entry.time, std::to_string(row.entry.size), row.level, row.gold,
-                          row.entry.original ? messages_.Text(::Text::kOriginalMark) : std::string(),
-                          row.damaged ? messages_.Text(::Text::kDamagedMark) : std::string()});
-  table.buttons = {messages_.Text(::Text::kRestore), messages_.Text(::Text::kCancel)};
+                          row.entry.original ? messages_.TextOf(::Text::kOriginalMark) : std::string(),
+                          row.damaged ? messages_.TextOf(::Text::kDamagedMark) : std::string()});
+  table.buttons = {messages_.TextOf(::Text::kRestore), messages_.TextOf(::Text::kCancel)};
   table.defaultButton = 0;
   table.cancelButton = 1;
   const ui::TableChoice choice = messages_.ChooseFromTable(table);
@@ -190,10 +190,10 @@ std::vector<ReviewLine> SavingDialogs::Changes() const {
 
 ui::TableDialog SavingDialogs::ReviewTable(const std::vector<ReviewLine>& lines, ::Text text) const {
   ui::TableDialog table;
-  table.title = messages_.Text(::Text::kTitleReview);
+  table.title = messages_.TextOf(::Text::kTitleReview);
   table.text = messages_.Format(text, {CharacterName()});
-  table.columns = {messages_.Text(::Text::kColumnItem), messages_.Text(::Text::kColumnBefore),
-                   messages_.Text(::Text::kColumnAfter)};
+  table.columns = {messages_.TextOf(::Text::kColumnItem), messages_.TextOf(::Text::kColumnBefore),
+                   messages_.TextOf(::Text::kColumnAfter)};
   for (const ReviewLine& line : lines) table.rows.push_back({line.label, line.before, line.after});
   return table;
 }
@@ -214,12 +214,12 @@ void SavingDialogs::Review(const std::function<void()>& changed) {
     const std::vector<ReviewLine> lines = Changes();
     if (lines.empty()) {
       messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleReview,
-                     messages_.Text(::Text::kNoChanges));
+                     messages_.TextOf(::Text::kNoChanges));
       return;
     }
     ui::TableDialog table = ReviewTable(lines, ::Text::kReviewText);
     table.selectedRow = std::min(selected, static_cast<int>(lines.size()) - 1);
-    table.buttons = {messages_.Text(::Text::kRevertSelected), messages_.Text(::Text::kClose)};
+    table.buttons = {messages_.TextOf(::Text::kRevertSelected), messages_.TextOf(::Text::kClose)};
     table.defaultButton = 1;
     table.cancelButton = 1;
     const ui::TableChoice choice = messages_.ChooseFromTable(table);
@@ -251,8 +251,8 @@ bool SavingDialogs::ReviewBeforeSaving() {
   const std::vector<ReviewLine> lines = Changes();
   if (lines.empty()) return true;
   ui::TableDialog table = ReviewTable(lines, ::Text::kReviewBeforeSaving);
-  table.buttons = {messages_.Text(::Text::kSave), messages_.Text(::Text::kSaveAndDontAskAgain),
-                   messages_.Text(::Text::kCancel)};
+  table.buttons = {messages_.TextOf(::Text::kSave), messages_.TextOf(::Text::kSaveAndDontAskAgain),
+                   messages_.TextOf(::Text::kCancel)};
   table.defaultButton = 0;
   table.cancelButton = 2;
   const ui::TableChoice choice = messages_.ChooseFromTable(table);

@@ -283,6 +283,16 @@ constexpr Translations kTexts[] = {
     {Text::kOriginalMark, "原始存档", "原始存檔", "original"},
     {Text::kColumnCondition, "状态", "狀態", "Condition"},
     {Text::kDamagedMark, "已损坏", "已損壞", "damaged"},
+    {Text::kAllDataPage, "全部数据", "全部資料", "All data"},
+    {Text::kHeaderType, "类型", "類型", "Type"},
+    {Text::kTypeText, "文本", "文字", "text"},
+    {Text::kTypeNumber, "数字", "數字", "number"},
+    {Text::kTypeBoolean, "真/假", "真/假", "true/false"},
+    {Text::kTypeNull, "空", "空值", "null"},
+    {Text::kTypeObject, "对象", "物件", "object"},
+    {Text::kTypeArray, "数组", "陣列", "array"},
+    {Text::kFindPlaceholder, "查找：路径、名称或值 (F3 下一个)", "尋找：路徑、名稱或值 (F3 下一個)",
+     "Find: path, name or value (F3 next)"},
 };
 
 static_assert(std::size(kTexts) == static_cast<size_t>(Text::kCount), "a text without translations");

@@ -164,6 +164,16 @@ enum class Text {
   kOriginalMark,
   kColumnCondition,
   kDamagedMark,
+  // The page of every value.
+  kAllDataPage,
+  kHeaderType,
+  kTypeText,
+  kTypeNumber,
+  kTypeBoolean,
+  kTypeNull,
+  kTypeObject,
+  kTypeArray,
+  kFindPlaceholder,
   kCount  // not a text: the number of texts
 };
 

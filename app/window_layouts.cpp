@@ -54,7 +54,7 @@ WindowLayout MakeSaveEditorWindow() {
   w.controls.push_back(choose);
 
   ControlLayout tabs = Control(kTabs, ControlType::kTabControl, 129, 0, 383, 392);
-  tabs.pages = {Gbk("人物属性"), Gbk("装备属性")};
+  tabs.pages = {Gbk("人物属性"), Gbk("装备属性"), Gbk("全部数据")};
   w.controls.push_back(tabs);
 
   // Wider than its page (462 against 383): the page clips it.
@@ -67,11 +67,18 @@ WindowLayout MakeSaveEditorWindow() {
   w.controls.push_back(affixes);
   w.controls.push_back(
       OnPage(Control(kInsertAffixButton, ControlType::kButton, 7, 357, 168, 32, "插入属性"), kTabs, 1));
+  // The page of every value: the find field over the tree.
+  ControlLayout find = OnPage(Control(kDataFind, ControlType::kTextField, 4, 27, 375, 22), kTabs, 2);
+  find.caption = Gbk("查找：路径、名称或值 (F3 下一个)");
+  w.controls.push_back(find);
+  ControlLayout tree = OnPage(Control(kDataTree, ControlType::kTree, 1, 52, 381, 338), kTabs, 2);
+  tree.columnWidths = {172, 56};
+  w.controls.push_back(tree);
   w.controls.push_back(Control(kSaveButton, ControlType::kButton, 128, 394, 383, 40, "保存数据"));
 
-  // Beside the page tabs, on the strip the two tabs leave free.
-  w.controls.push_back(Control(kReviewButton, ControlType::kButton, 318, 1, 94, 22, "查看修改"));
-  w.controls.push_back(Control(kRestoreButton, ControlType::kButton, 416, 1, 94, 22, "恢复备份"));
+  // Beside the page tabs, on the strip the three tabs leave free.
+  w.controls.push_back(Control(kReviewButton, ControlType::kButton, 379, 1, 65, 22, "查看修改"));
+  w.controls.push_back(Control(kRestoreButton, ControlType::kButton, 446, 1, 65, 22, "恢复备份"));
   // Under the list: whether saving lists the changes first, which the review can turn off.
   w.controls.push_back(
       Control(kReviewFirst, ControlType::kCheckBox, 4, 419, 124, 22, "保存前查看修改"));
@@ -83,7 +90,9 @@ WindowLayout MakeSaveEditorWindow() {
   w.shortcuts = {{"Ctrl+S", command::kSave},
                  {"Ctrl+Z", command::kUndo},
                  {"Ctrl+Y", command::kRedo},
-                 {"Ctrl+Shift+Z", command::kRedo}};
+                 {"Ctrl+Shift+Z", command::kRedo},
+                 {"F3", command::kFindNext},
+                 {"Shift+F3", command::kFindPrevious}};
   return w;
 }
 

@@ -28,6 +28,8 @@ inline constexpr const char* kChooseFolderButton = "选择文件夹";
 inline constexpr const char* kListOrder = "列表顺序";
 inline constexpr const char* kLanguages = "界面语言";
 inline constexpr const char* kReviewFirst = "保存前查看";
+inline constexpr const char* kDataFind = "数据查找";
+inline constexpr const char* kDataTree = "全部数据";
 // The picker's.
 inline constexpr const char* kAffixList = "组合框1";
 inline constexpr const char* kInsertButton = "按钮1";
@@ -42,4 +44,6 @@ namespace command {
 inline constexpr const char* kSave = "save";
 inline constexpr const char* kUndo = "undo";
 inline constexpr const char* kRedo = "redo";
+inline constexpr const char* kFindNext = "findNext";
+inline constexpr const char* kFindPrevious = "findPrevious";
 }  // namespace command

@@ -10,15 +10,15 @@ void WindowMessages::SetLanguage(Language language) {
 std::string WindowMessages::Shown(const std::string& path) { return platform::Utf8ToShownGbk(path); }
 
 void WindowMessages::Show(ui::MessageKind kind, ::Text title, const std::string& text) {
-  dialogs_.ShowMessage(kind, Text(title), text);
+  dialogs_.ShowMessage(kind, TextOf(title), text);
 }
 
 int WindowMessages::Ask(ui::MessageKind kind, ::Text title, const std::string& text,
                         const std::vector<::Text>& answers, int defaultAnswer) {
   std::vector<std::string> buttons;
-  for (::Text answer : answers) buttons.push_back(Text(answer));
+  for (::Text answer : answers) buttons.push_back(TextOf(answer));
   const int cancel = static_cast<int>(answers.size()) - 1;
-  return dialogs_.Ask(kind, Text(title), text, buttons, defaultAnswer, cancel);
+  return dialogs_.Ask(kind, TextOf(title), text, buttons, defaultAnswer, cancel);
 }
 
 void WindowMessages::SetStatus(std::vector<StatusPart> parts) {

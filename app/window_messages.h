@@ -18,7 +18,7 @@ class WindowMessages {
 
   // A native path (UTF-8) as a shown text.
   static std::string Shown(const std::string& path);
-  std::string Text(::Text text) const { return UiText(text, language_); }
+  std::string TextOf(::Text text) const { return UiText(text, language_); }
   std::string Format(::Text text, const std::vector<std::string>& arguments) const {
     return ::Format(text, language_, arguments);
   }

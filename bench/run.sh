@@ -29,7 +29,7 @@ for arg in "$@"; do
   esac
 done
 cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target character_bench json_scaling_bench affix_search_bench \
+cmake --build "$build" -j"$(nproc)" --target character_bench json_scaling_bench affix_search_bench all_data_page_bench \
   affix_view_bench process_bench fendra-cli print_rapidjson print_nlohmann
 if [ "$in_process" = 1 ]; then
   "$build/bin/character_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \

@@ -14,15 +14,12 @@ namespace {
 
 class BackupsCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "backups", "the backups of a character, newest first");
-    AddName(command);
-    return command;
-  }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  explicit BackupsCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "backups", "the backups of a character, newest first",
+                         {.name = true}) {}
+
+ protected:
+  int Run(CharacterSession& session) override {
     std::string out;
     for (const BackupRow& row : session.character().Backups())
       out += row.entry.id + '\t' + row.entry.time + '\t' + std::to_string(row.entry.size) + '\t' +
@@ -36,19 +33,19 @@ class BackupsCommand : public CharacterCommand {
 
 class RestoreCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(
-        app, "restore", "put a backup in the place of the character (backing up the current file)");
-    AddName(command);
-    command->add_option("BACKUP", backup_, "the backup's id as `backups` prints it, or its file name")
+  explicit RestoreCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "restore",
+                         "put a backup in the place of the character (backing up the current file)",
+                         {.name = true,
+                          .force = "restore a damaged backup, or over a file that changed while it "
+                                   "was restored"}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("BACKUP", backup_, "the backup's id as `backups` prints it, or its file name")
         ->required();
-    AddForce(command, "restore a damaged backup, or over a file that changed while it was restored");
-    return command;
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  int Run(CharacterSession& session) override {
     const std::vector<BackupEntry> backups = ListBackups(session.character().loaded().path);
     const BackupEntry* entry = FindBackup(backups, backup_);
     if (!entry) return Fail(kExitFailed, "no backup '" + backup_ + "' of " + name_);
@@ -72,17 +69,17 @@ class RestoreCommand : public CharacterCommand {
 
 class DiffCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(
-        app, "diff", "the values that differ between a backup (the newest) or FILE and the character");
-    AddName(command);
-    command->add_option("BACKUP", other_, "a backup's id or file name, or another file");
-    return command;
+  explicit DiffCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "diff",
+                         "the values that differ between a backup (the newest) or FILE and the "
+                         "character",
+                         {.name = true}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("BACKUP", other_, "a backup's id or file name, or another file");
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  int Run(CharacterSession& session) override {
     const OpenCharacter& character = session.character();
     const std::string path = character.loaded().path;
     std::string otherPath;

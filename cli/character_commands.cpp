@@ -52,6 +52,22 @@ void CharacterCommand::AddItem(CLI::App* command) {
 
 SessionOptions CharacterCommand::Options() const { return {globals_, raw_, force_, writes_}; }
 
+CLI::App* CharacterCommand::Register(CLI::App& app) {
+  CLI::App* command = AddCommand(app, command_, description_);
+  if (takes_.name) AddName(command);
+  if (takes_.item) AddItem(command);
+  AddArguments(*command);
+  if (takes_.force) AddForce(command, takes_.force);
+  return command;
+}
+
+int CharacterCommand::Execute() {
+  CharacterSession session(Options());
+  if (takes_.name)
+    if (const int failed = session.Open(name_)) return failed;
+  return Run(session);
+}
+
 namespace {
 
 // The INI format ends lines at CR LF only: a file with bare LF line ends is one long line and
@@ -68,6 +84,14 @@ void WarnOnLoneLineFeeds(const GlobalOptions& globals, const std::string& fileNa
       return;
     }
   }
+}
+
+// The window's hint about a typed value, as a warning: the value is stored as typed.
+void WarnAboutHint(ValueHint hint, const std::string& where, const std::string& typed) {
+  if (hint == ValueHint::kNotANumber)
+    Warn(where + " holds a number, and \"" + typed + "\" is not one; it is stored as text");
+  else if (hint == ValueHint::kOutOfRange)
+    Warn(where + ": " + typed + " is outside what the game stores (0 to 2147483647)");
 }
 
 // A name with its control characters as \n, \r, \t, \e or \xNN, and a backslash as two.
@@ -89,10 +113,8 @@ std::string EscapedName(const std::string& name) {
 
 class ListCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    return AddCommand(app, "list", "list the characters save discovery finds");
-  }
+  explicit ListCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "list", "list the characters save discovery finds", {}) {}
   int Execute() override {
     if (globals_.saves) {
       std::error_code error;
@@ -103,7 +125,11 @@ class ListCommand : public CharacterCommand {
                                                        ? ": not a folder"
                                                        : ": no such folder"));
     }
-    CharacterSession session(Options());
+    return CharacterCommand::Execute();
+  }
+
+ protected:
+  int Run(CharacterSession& session) override {
     std::string out;
     for (const std::string& file : session.saves().ListedFiles()) {
       // The file's own base name, so that it can be given back as NAME; a line break or an ESC in
@@ -120,15 +146,11 @@ class ListCommand : public CharacterCommand {
 
 class StatsCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "stats", "the nine statistics of a character");
-    AddName(command);
-    return command;
-  }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  explicit StatsCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "stats", "the nine statistics of a character", {.name = true}) {}
+
+ protected:
+  int Run(CharacterSession& session) override {
     StatsTable stats;
     stats.AppendPaths();
     std::string out;
@@ -138,24 +160,25 @@ class StatsCommand : public CharacterCommand {
     WriteOut(out);
     return kExitOk;
   }
-
 };
 
 class SetCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "set", "set values by path and save the character");
-    AddName(command);
-    command->add_option("PATH VALUE", pairs_, "path and value, repeated")->required();
-    AddForce(command,
-             "replace an object or array, and save over a damaged save or one changed on disk");
-    return command;
-  }
+  explicit SetCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "set", "set values by path and save the character",
+                         {.name = true,
+                          .force = "replace an object or array, and save over a damaged save or "
+                                   "one changed on disk"}) {}
   int Execute() override {
     if (pairs_.size() % 2 != 0) return Fail(kExitUsage, "set: every PATH needs a VALUE");
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+    return CharacterCommand::Execute();
+  }
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("PATH VALUE", pairs_, "path and value, repeated")->required();
+  }
+  int Run(CharacterSession& session) override {
     OpenCharacter& character = session.character();
     const JsonDocument& document = character.document();
     StatsTable stats;
@@ -173,12 +196,7 @@ class SetCommand : public CharacterCommand {
                                      "; setting it would replace all it holds; nothing was written "
                                      "(--force replaces it)");
       // A stat gets the window's hints as warnings; the value is stored as typed.
-      const ValueHint hint =
-          stats.RowOf(enginePath) > 0 ? character.HintFor(enginePath, value) : ValueHint::kNone;
-      if (hint == ValueHint::kNotANumber)
-        Warn(path + " holds a number, and \"" + pairs_[i + 1] + "\" is not one; it is stored as text");
-      else if (hint == ValueHint::kOutOfRange)
-        Warn(path + ": " + pairs_[i + 1] + " is outside what the game stores (0 to 2147483647)");
+      if (stats.RowOf(enginePath) > 0) WarnAboutHint(character.HintFor(enginePath, value), path, pairs_[i + 1]);
       character.SetValue(enginePath, value);
     }
     return session.Save();
@@ -190,13 +208,12 @@ class SetCommand : public CharacterCommand {
 
 class SlotsCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    return AddCommand(app, "slots", "the equipment slots of data_.ini");
-  }
-  int Execute() override {
+  explicit SlotsCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "slots", "the equipment slots of data_.ini", {}) {}
+
+ protected:
+  int Run(CharacterSession& session) override {
     WarnOnLoneLineFeeds(globals_, "data_.ini");
-    CharacterSession session(Options());
     std::string out;
     for (const EquipmentSlot& slot : ReadSlots(session.DataFolder()))
       out += std::to_string(slot.item) + '\t' + session.ToTerminal(slot.name) + '\n';
@@ -207,15 +224,15 @@ class SlotsCommand : public CharacterCommand {
 
 class CatalogueCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "catalogue", "the affixes of data.ini");
-    command->add_option("--find", find_, "only the affixes whose name, identifier or pinyin match");
-    return command;
+  explicit CatalogueCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "catalogue", "the affixes of data.ini", {}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("--find", find_, "only the affixes whose name, identifier or pinyin match");
   }
-  int Execute() override {
+  int Run(CharacterSession& session) override {
     WarnOnLoneLineFeeds(globals_, "data.ini");
-    CharacterSession session(Options());
     // The picker's own list, searched as the picker's search field searches it.
     std::vector<std::string> ids;
     std::vector<std::string> names;
@@ -235,57 +252,44 @@ class CatalogueCommand : public CharacterCommand {
 
 class AffixesCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "affixes", "the rolled affixes of an equipped item");
-    AddName(command);
-    AddItem(command);
-    return command;
-  }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  explicit AffixesCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "affixes", "the rolled affixes of an equipped item",
+                         {.name = true, .item = true}) {}
+
+ protected:
+  int Run(CharacterSession& session) override {
     std::string out;
     for (const AffixRow& row : AffixRows(session.character().document(), item_, session.catalogue()))
       out += session.Row(row.name, row.value);
     WriteOut(out);
     return kExitOk;
   }
-
 };
 
 class SetAffixCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command =
-        AddCommand(app, "set-affix", "set the value of an affix row of an item and save");
-    AddName(command);
-    AddItem(command);
-    command->add_option("ROW", row_, "affix row (1 = the first affix)")
+  explicit SetAffixCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "set-affix", "set the value of an affix row of an item and save",
+                         {.name = true, .item = true,
+                          .force = "save over a damaged save or one changed on disk"}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("ROW", row_, "affix row (1 = the first affix)")
         ->required()
         ->check(CLI::PositiveNumber);
-    command->add_option("VALUE", value_, "the new value")->required();
-    AddForce(command, "save over a damaged save or one changed on disk");
-    return command;
+    command.add_option("VALUE", value_, "the new value")->required();
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  int Run(CharacterSession& session) override {
     OpenCharacter& character = session.character();
-    if (static_cast<size_t>(row_) >
-        AffixRows(character.document(), item_, session.catalogue()).size())
+    if (static_cast<size_t>(row_) > AffixRows(character.document(), item_, session.catalogue()).size())
       return Fail(kExitFailed, "item " + std::to_string(item_) + " has no affix row " +
                                    std::to_string(row_) + "; nothing was written");
     // The window's hints as warnings, the value stored as typed, as `set` does for a stat.
     const std::string value = ToCell(value_, raw_);
     const std::string path = AffixValuePath(item_, row_ - 1);
-    const ValueHint hint = character.HintFor(path, value);
-    const std::string where = "item " + std::to_string(item_) + " affix row " + std::to_string(row_);
-    if (hint == ValueHint::kNotANumber)
-      Warn(where + " holds a number, and \"" + value_ + "\" is not one; it is stored as text");
-    else if (hint == ValueHint::kOutOfRange)
-      Warn(where + ": " + value_ + " is outside what the game stores (0 to 2147483647)");
+    WarnAboutHint(character.HintFor(path, value),
+                  "item " + std::to_string(item_) + " affix row " + std::to_string(row_), value_);
     if (character.SetValue(path, value) == OpenCharacter::SetOutcome::kNoNode)
       return Fail(kExitFailed, "affix row " + std::to_string(row_) +
                                    " has no value to set; nothing was written");
@@ -299,19 +303,16 @@ class SetAffixCommand : public CharacterCommand {
 
 class AddAffixCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command =
-        AddCommand(app, "add-affix", "insert a catalogue affix into an item and save");
-    AddName(command);
-    AddItem(command);
-    command->add_option("SECTION", section_, "the affix's section in data.ini")->required();
-    AddForce(command, "save over a damaged save or one changed on disk");
-    return command;
+  explicit AddAffixCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "add-affix", "insert a catalogue affix into an item and save",
+                         {.name = true, .item = true,
+                          .force = "save over a damaged save or one changed on disk"}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("SECTION", section_, "the affix's section in data.ini")->required();
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  int Run(CharacterSession& session) override {
     const SaveEditor& catalogue = session.catalogue();
     const std::string wanted = ToGbk(section_, raw_);
     std::vector<std::string> ids;

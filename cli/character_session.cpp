@@ -23,6 +23,19 @@ const SaveEditor& CharacterSession::catalogue() {
   return saves_;
 }
 
+int ExitStatusOf(SaveOutcome outcome) {
+  switch (outcome) {
+    case SaveOutcome::kSaved:
+    case SaveOutcome::kNothingToSave: return kExitOk;
+    // Refused: what was asked for could be done, with consent or later.
+    case SaveOutcome::kDamaged:
+    case SaveOutcome::kChangedOnDisk:
+    case SaveOutcome::kWouldNotLoad:
+    case SaveOutcome::kLocked: return kExitFailed;
+    default: return kExitUsage;
+  }
+}
+
 std::string DescribeDamage(const Damage& damage) {
   return platform::GbkToUtf8(::DescribeDamage(damage, Language::kEnglish));
 }
@@ -68,14 +81,10 @@ int CharacterSession::Open(const std::string& name) {
 int CharacterSession::Save() {
   const SaveResult result = character_.Save({options_.force, options_.force});
   if (result.saved() || result.outcome == SaveOutcome::kNothingToSave) return kExitOk;
-  const bool refused = result.outcome == SaveOutcome::kDamaged ||
-                       result.outcome == SaveOutcome::kChangedOnDisk ||
-                       result.outcome == SaveOutcome::kWouldNotLoad ||
-                       result.outcome == SaveOutcome::kLocked;
   std::string reason = result.Describe();
   if (result.outcome == SaveOutcome::kDamaged)
     reason += ": " + DescribeDamage(character_.loaded().damage);
-  return Fail(refused ? kExitFailed : kExitUsage, reason);
+  return Fail(ExitStatusOf(result.outcome), reason);
 }
 
 std::string CharacterSession::Row(const std::string& label, const std::string& value) const {

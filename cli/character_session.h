@@ -52,6 +52,11 @@ class CharacterSession {
   OpenCharacter character_;
 };
 
+// The exit status of a save's outcome: 0 when the file holds the values, 1 for a save refused
+// (damaged or changed without --force, locked, a text that would not load), 2 for a file that
+// cannot be written.
+int ExitStatusOf(SaveOutcome outcome);
+
 // The English description of a damaged save's damage (UTF-8).
 std::string DescribeDamage(const Damage& damage);
 

@@ -7,6 +7,7 @@
 #include "app/cell_text.h"
 #include "app/character_file.h"
 #include "app/save_lock.h"
+#include "cli/character_session.h"
 #include "cli/json_output.h"
 #include "json/json_document.h"
 #include "platform/codepage.h"
@@ -74,14 +75,8 @@ class JsonEditCommand : public JsonTargetCommand {
     }
     // A failed operation changed nothing and writes nothing.
     if (result != 0) {
-      const SaveResult saved = SaveCharacter(document, loaded, {force_, force_});
-      if (!saved.saved()) {
-        const bool refused = saved.outcome == SaveOutcome::kDamaged ||
-                             saved.outcome == SaveOutcome::kChangedOnDisk ||
-                             saved.outcome == SaveOutcome::kWouldNotLoad ||
-                             saved.outcome == SaveOutcome::kLocked;
-        return Fail(refused ? kExitFailed : kExitUsage, saved.Describe());
-      }
+      const SaveResult saved = SaveCharacter(document, loaded, {force_, force_}, nullptr, &lock);
+      if (!saved.saved()) return Fail(ExitStatusOf(saved.outcome), saved.Describe());
     }
     WriteOut(resultLine);
     return result == 0 ? kExitFailed : kExitOk;

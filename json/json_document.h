@@ -298,6 +298,8 @@ class JsonDocument {
   bool StartDocument(uint8_t b);  // false: an error ends the byte loop at once
   void CloseObject();
   void CloseArray();
+  // Closes container node `i`: its count from `counters` at `level`, and the depth back one.
+  void FinishContainer(int32_t i, bool array, std::vector<int32_t>& counters, int32_t level);
   void Pop();
   void ReplaceTop(uint8_t state);
   void Deepen();

@@ -617,17 +617,7 @@ void JsonDocument::AddNode(int32_t state) {
 void JsonDocument::CloseObject() {
   const int32_t i = 取当前节点索引();
   if (i == 0) return;  // nothing to close: the object stays open
-  CompactText& value = nodes[static_cast<size_t>(i) - 1].value;
-  if (currentDepth >= 1 && objectMemberCounters.size() >= static_cast<size_t>(currentDepth)) {
-    int32_t& count = objectMemberCounters[static_cast<size_t>(currentDepth) - 1];
-    SetCountText(value, false, count);
-    count = 0;
-  } else {
-    SetCountText(value, false, 0);
-  }
-  --currentDepth;
-  Pop();
-  expectMember = 0;
+  FinishContainer(i, false, objectMemberCounters, currentDepth);
 }
 
 void JsonDocument::CloseArray() {
@@ -639,14 +629,19 @@ void JsonDocument::CloseArray() {
     对象值_准备获取(',');
     if (ErrorRaisedNow()) return;
   }
+  FinishContainer(i, true, arrayElementCounters, currentDepth + 1);
+}
+
+void JsonDocument::FinishContainer(int32_t i, bool array, std::vector<int32_t>& counters,
+                                   int32_t level) {
+  // The count of the level being closed becomes the container's value, and starts again at 0.
   CompactText& value = nodes[static_cast<size_t>(i) - 1].value;
-  const int32_t level = currentDepth + 1;
-  if (level >= 1 && arrayElementCounters.size() >= static_cast<size_t>(level)) {
-    int32_t& count = arrayElementCounters[static_cast<size_t>(level) - 1];
-    SetCountText(value, true, count);
+  if (level >= 1 && counters.size() >= static_cast<size_t>(level)) {
+    int32_t& count = counters[static_cast<size_t>(level) - 1];
+    SetCountText(value, array, count);
     count = 0;
   } else {
-    SetCountText(value, true, 0);
+    SetCountText(value, array, 0);
   }
   --currentDepth;
   Pop();

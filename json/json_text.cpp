@@ -14,18 +14,25 @@ int HexValue(unsigned char c) {
   return -1;
 }
 
+// A buffer of `size` bytes to write a text into; false (and `out` cleared) when there is no
+// memory for it: the engine reports no exceptions.
+bool MakeBuffer(std::string& buffer, size_t size, std::string& out) {
+  try {
+    buffer.resize(size);
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void EscapeJsonText(std::string_view in, std::string& out, bool nonAsciiAsU, bool escapeSlash) {
   // Worst case: a control byte becomes six bytes (\u001F), and so does a lone 0x80 or 0xFF with
   // the \u option (\u20AC).
   std::string buffer;
-  try {
-    buffer.resize(in.size() * 6);
-  } catch (const std::bad_alloc&) {
-    out.clear();
-    return;
-  }
+  if (!MakeBuffer(buffer, in.size() * 6, out)) return;
   char* const begin = buffer.data();
   char* p = begin;
   const size_t n = in.size();
@@ -82,12 +89,7 @@ void UnescapeJsonText(std::string_view in, std::string& out) {
   // Unescaping never lengthens a text, except that a \u unit may need two GBK bytes where its
   // six input bytes stand: the buffer is the input's size.
   std::string buffer;
-  try {
-    buffer.resize(in.size());
-  } catch (const std::bad_alloc&) {
-    out.clear();
-    return;
-  }
+  if (!MakeBuffer(buffer, in.size(), out)) return;
   char* const begin = buffer.data();
   char* p = begin;
   const size_t n = in.size();

@@ -168,6 +168,67 @@ void MemoryTextField::Press(Key key) {
   if (onKey) onKey(key);
 }
 
+// --- MemoryTreeView -------------------------------------------------------------------------
+
+void MemoryTreeView::SetSource(TreeSource* source) {
+  source_ = source;
+  expanded_.clear();
+  current_ = 0;
+}
+
+void MemoryTreeView::Refresh() {}
+
+void MemoryTreeView::Expand(int32_t node) {
+  if (node != 0 && !IsExpanded(node)) expanded_.push_back(node);
+}
+
+void MemoryTreeView::Collapse(int32_t node) {
+  expanded_.erase(std::remove(expanded_.begin(), expanded_.end(), node), expanded_.end());
+}
+
+bool MemoryTreeView::IsExpanded(int32_t node) const {
+  return std::find(expanded_.begin(), expanded_.end(), node) != expanded_.end();
+}
+
+void MemoryTreeView::SetCurrentNode(int32_t node) {
+  current_ = node;
+  if (!source_ || node == 0) return;
+  for (int32_t up = source_->Parent(node); up != 0; up = source_->Parent(up)) Expand(up);
+}
+
+std::vector<MemoryTreeView::Row> MemoryTreeView::VisibleRows() const {
+  std::vector<Row> rows;
+  if (!source_) return rows;
+  // Depth-first with an explicit stack of (node, next row).
+  std::vector<std::pair<int32_t, int>> stack{{0, 0}};
+  while (!stack.empty()) {
+    auto& [parent, row] = stack.back();
+    if (row >= source_->ChildCount(parent)) {
+      stack.pop_back();
+      continue;
+    }
+    const int32_t child = source_->Child(parent, row++);
+    rows.push_back({child, static_cast<int>(stack.size())});
+    if (IsExpanded(child)) stack.push_back({child, 0});
+  }
+  return rows;
+}
+
+void MemoryTreeView::Open(int32_t node) {
+  Expand(node);
+  if (onExpanded) onExpanded(node);
+}
+
+void MemoryTreeView::Close(int32_t node) {
+  Collapse(node);
+  if (onCollapsed) onCollapsed(node);
+}
+
+void MemoryTreeView::Select(int32_t node) {
+  SetCurrentNode(node);
+  if (onSelected) onSelected();
+}
+
 // --- MemoryWindow ----------------------------------------------------------------------------
 
 MemoryWindow::MemoryWindow(const WindowLayout& layout)
@@ -207,6 +268,9 @@ MemoryWindow::MemoryWindow(const WindowLayout& layout)
       }
       case ControlType::kTextField:
         control = std::make_unique<MemoryTextField>();
+        break;
+      case ControlType::kTree:
+        control = std::make_unique<MemoryTreeView>();
         break;
     }
     control->SetVisible(c.visible);

@@ -181,6 +181,41 @@ class MemoryTextField : public TextField, public MemoryControl {
   std::string text_;
 };
 
+// A tree over its source: it remembers which nodes are open and which is selected, and asks the
+// source for rows only when a test reads them.
+class MemoryTreeView : public TreeView, public MemoryControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
+  void SetToolTip(const std::string& text) override { toolTip = text; }
+  void SetSource(TreeSource* source) override;
+  void Refresh() override;
+  void Expand(int32_t node) override;
+  void Collapse(int32_t node) override;
+  bool IsExpanded(int32_t node) const override;
+  int32_t CurrentNode() const override { return current_; }
+  void SetCurrentNode(int32_t node) override;
+
+  TreeSource* source() const { return source_; }
+  // The rows a user would see, top to bottom: each node whose ancestors are all open, with its
+  // depth (1 for the first level).
+  struct Row {
+    int32_t node = 0;
+    int depth = 0;
+  };
+  std::vector<Row> VisibleRows() const;
+  // The user opens a node (onExpanded raised), closes one (onCollapsed) or selects one
+  // (onSelected).
+  void Open(int32_t node);
+  void Close(int32_t node);
+  void Select(int32_t node);
+
+ private:
+  TreeSource* source_ = nullptr;
+  std::vector<int32_t> expanded_;
+  int32_t current_ = 0;
+};
+
 // A window of memory controls, one per control of its layout, each found by its name.
 class MemoryWindow : public Window {
  public:

@@ -80,6 +80,49 @@ class Grid : public Control {
   std::function<void()> onEditFinished;
 };
 
+// What a tree control shows, asked for by the control as it needs it (rows on demand, never
+// copied whole). Nodes are the source's own non-zero ids; node 0 stands for the invisible top,
+// whose children are the first level.
+class TreeSource {
+ public:
+  virtual ~TreeSource() = default;
+  virtual int ColumnCount() const = 0;
+  virtual std::string Header(int column) const = 0;
+  virtual int ChildCount(int32_t node) const = 0;
+  // Whether the node has children at all: asked for every row drawn, so it should be cheaper.
+  virtual bool HasChildren(int32_t node) const { return ChildCount(node) > 0; }
+  // The child at `row` (0-based) of `node`; 0 when there is none.
+  virtual int32_t Child(int32_t node, int row) const = 0;
+  // The node whose child `node` is (0 for the first level), and its row there.
+  virtual int32_t Parent(int32_t node) const = 0;
+  virtual int Row(int32_t node) const = 0;
+  virtual std::string Text(int32_t node, int column) const = 0;
+};
+
+// A tree of rows with columns over a TreeSource. Nodes start closed; the user opens and closes
+// them. The source is not owned and must stay while the control shows it.
+class TreeView : public Control {
+ public:
+  // Shows `source` (nullptr: nothing), every node closed: all it showed before is forgotten.
+  virtual void SetSource(TreeSource* source) = 0;
+  // The texts of the rows changed, the rows did not: they are asked again as they are drawn.
+  // (Rows that came or went need SetSource again.)
+  virtual void Refresh() = 0;
+  virtual void Expand(int32_t node) = 0;
+  virtual void Collapse(int32_t node) = 0;
+  virtual bool IsExpanded(int32_t node) const = 0;
+  // The selected node, 0 when none.
+  virtual int32_t CurrentNode() const = 0;
+  // Selects `node` (0 clears), opening its ancestors and scrolling it into view.
+  virtual void SetCurrentNode(int32_t node) = 0;
+
+  // The user selected a node (CurrentNode() says which).
+  std::function<void()> onSelected;
+  // The user opened / closed a node.
+  std::function<void(int32_t)> onExpanded;
+  std::function<void(int32_t)> onCollapsed;
+};
+
 class TabControl : public Control {
  public:
   virtual void SetPageCaption(int page, const std::string& caption) = 0;

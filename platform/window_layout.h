@@ -20,6 +20,7 @@ enum class ControlType {
   kLabel,      // one line of text the program sets (a status line, a notice)
   kTextField,  // one line the user types (a search field)
   kCheckBox,   // a setting the user turns on or off
+  kTree,       // rows that open and close, over a source the program gives
 };
 
 // The character sets a font can ask for (the values Windows gives them).
@@ -43,7 +44,7 @@ struct ControlLayout {
   int height = 0;
   std::string caption;             // buttons, check boxes and labels
   std::vector<std::string> pages;  // tab controls: the page captions, in order
-  std::vector<int> columnWidths;   // grids: the width of each column but the last, which fills
+  std::vector<int> columnWidths;   // grids and trees: the width of each column but the last, which fills
   std::optional<FontLayout> font;  // absent: the window's font
   bool visible = true;             // false: hidden until the program shows it
   bool wordWrap = false;           // labels: long text wraps onto further lines

@@ -3,6 +3,7 @@
 #   docs/screenshot-windows.png              the demo character 星月 and the affixes of an item
 #   docs/screenshot-windows-no-characters.png  no save found: the notice and 选择文件夹…
 #   docs/screenshot-windows-192dpi-en.png    the statistics page at 192 DPI, in English
+#   docs/screenshot-windows-all-data.png     the page of every value, two nodes opened
 # Window tests capture them as BMPs; they become PNGs here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,7 @@ shot() {
   echo "Wrote $png"
 }
 shot docs/screenshot-windows.png WindowsWindow.Screenshot
+shot docs/screenshot-windows-all-data.png WindowsWindow.ScreenshotAllData
 shot docs/screenshot-windows-no-characters.png WindowsWindowWithoutCharacters.NoticeAndChooseFolderAreOnTopAndAnswer
 # At 192 DPI (twice the usual scale) in English, on a screen big enough for the doubled window.
 reg="$PWD/build/windows/screenshot-192dpi.reg"

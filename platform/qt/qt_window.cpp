@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_tree.h"
 
 namespace platform::qt {
 
@@ -92,6 +93,10 @@ std::pair<QWidget*, std::unique_ptr<ui::Control>> CreateControl(const ui::Contro
       auto* field = new QLineEdit(parent);
       field->setPlaceholderText(FromGbk(c.caption));
       return {field, std::make_unique<QtTextField>(field)};
+    }
+    case ui::ControlType::kTree: {
+      auto* view = new QTreeView(parent);
+      return {view, std::make_unique<QtTreeView>(view, c.columnWidths)};
     }
     case ui::ControlType::kTabControl: {
       auto* tabs = new QTabWidget(parent);

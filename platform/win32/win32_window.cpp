@@ -1,4 +1,5 @@
 #include "platform/win32/win32_window.h"
+#include "platform/win32/win32_tree.h"
 
 #include <commctrl.h>
 
@@ -78,6 +79,10 @@ ChildClass ClassOf(const ui::ControlLayout& c) {
               0};
     case ui::ControlType::kTextField:
       return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ui::ControlType::kTree:
+      return {WC_TREEVIEWW,
+              WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+              WS_EX_CLIENTEDGE};
   }
   return {L"STATIC", 0, 0};
 }
@@ -88,7 +93,7 @@ void Win32Window::RegisterClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
@@ -248,6 +253,12 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
       case ui::ControlType::kTextField: {
         auto a = std::make_unique<Win32TextField>(child);
         a->SetPlaceholder(c.caption);
+        base_ = a.get();
+        adapter = std::move(a);
+        break;
+      }
+      case ui::ControlType::kTree: {
+        auto a = std::make_unique<Win32TreeView>(child);
         base_ = a.get();
         adapter = std::move(a);
         break;

@@ -37,6 +37,8 @@ const ExpectedControl kMainControls[] = {
     {"装备属性", "QTableWidget", "选择夹1", 1, {175, 25, 200, 359}, ""},
     {"按钮2", "QPushButton", "选择夹1", 1, {7, 357, 168, 32}, "插入属性"},
     {"按钮1", "QPushButton", "", -1, {128, 394, 383, 40}, "保存数据"},
+    {"数据查找", "QLineEdit", "选择夹1", 2, {4, 27, 375, 22}, ""},
+    {"全部数据", "QTreeView", "选择夹1", 2, {1, 52, 381, 338}, ""},
 };
 
 QWidget* Named(QWidget* window, const char* name) {
@@ -70,11 +72,12 @@ TEST(MainWindow, HasTheTitleSizeAndControlsOfItsLayout) {
 
   auto* tabs = qobject_cast<QTabWidget*>(Named(&window, "选择夹1"));
   ASSERT_NE(tabs, nullptr);
-  ASSERT_EQ(tabs->count(), 2);
+  ASSERT_EQ(tabs->count(), 3);
   EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("人物属性"));
   EXPECT_EQ(tabs->tabText(1), QString::fromUtf8("装备属性"));
+  EXPECT_EQ(tabs->tabText(2), QString::fromUtf8("全部数据"));
   // A page's controls show only while it is the current page.
-  for (int page : {0, 1, 0}) {
+  for (int page : {0, 1, 2, 0}) {
     tabs->setCurrentIndex(page);
     for (const ExpectedControl& c : kMainControls) {
       if (c.tabPage >= 0) {

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "tests/gui/gui_support.h"
@@ -55,6 +56,36 @@ TEST(Screenshot, MainWindowWithoutCharacters) {
   const QImage image = world.window().grab().toImage();
   ASSERT_EQ(image.size(), QSize(521, 463));
   const QByteArray target = qgetenv("FENDRA_SCREENSHOT_EMPTY");
+  if (!target.isEmpty()) {
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(target), "PNG"));
+  }
+}
+
+// The page of every value with the demo character 星月: its statistics and first equipped item
+// opened. With FENDRA_SCREENSHOT_TREE set, saved there.
+TEST(Screenshot, AllDataPageWithADemoCharacter) {
+  EditorWorld world;
+  if (!world.CopyDemoFiles()) GTEST_SKIP() << "demo files missing";
+  world.Start();
+  ASSERT_TRUE(ClickItem(world.window().characterList(), QString::fromUtf8("星月")));
+  world.window().tabs()->setCurrentIndex(2);
+  auto* view = world.window().widget()->findChild<QTreeView*>(QString::fromUtf8("全部数据"));
+  ASSERT_NE(view, nullptr);
+  QAbstractItemModel* model = view->model();
+  ASSERT_GE(model->rowCount({}), 4);
+  const QModelIndex stats = model->index(2, 0, {});
+  const QModelIndex items = model->index(3, 0, {});
+  ASSERT_EQ(stats.data().toString(), "Stats");
+  ASSERT_EQ(items.data().toString(), "InventoryEquipped");
+  view->expand(stats);
+  view->expand(items);
+  const QModelIndex first = model->index(0, 0, items);
+  view->expand(first);
+  view->setCurrentIndex(model->index(2, 0, first));
+  QTest::qWait(50);
+  const QImage image = world.window().grab().toImage();
+  ASSERT_EQ(image.size(), QSize(521, 463));
+  const QByteArray target = qgetenv("FENDRA_SCREENSHOT_TREE");
   if (!target.isEmpty()) {
     EXPECT_TRUE(image.save(QString::fromLocal8Bit(target), "PNG"));
   }

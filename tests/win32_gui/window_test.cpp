@@ -764,6 +764,76 @@ TEST_F(WindowsWindow, Screenshot) {
 
 // fendra-editor.exe itself: started as a player starts it, from its folder with the demo
 // characters beside it, it shows its window with them listed and ends with code 0 when closed.
+// An item of the tree whose text starts with `start`, among the children of `parent` (nullptr:
+// the first level).
+HTREEITEM TreeItemStarting(HWND tree, HTREEITEM parent, const std::wstring& start) {
+  for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
+       item = TreeView_GetNextSibling(tree, item)) {
+    wchar_t text[512] = {};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = 512;
+    TreeView_GetItem(tree, &tv);
+    if (std::wstring(text).rfind(start, 0) == 0) return item;
+  }
+  return nullptr;
+}
+
+std::wstring TreeItemText(HWND tree, HTREEITEM item) {
+  wchar_t text[512] = {};
+  TVITEMW tv{};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = 512;
+  TreeView_GetItem(tree, &tv);
+  return text;
+}
+
+TEST_F(WindowsWindow, TheAllDataPageShowsTheCharacterAndATableEditAtOnce) {
+  ChooseCharacter(L"星月");
+  HWND tree = Handle(&window_->controls().dataTree);
+  ClickTab(tabs_, 2);
+  ASSERT_TRUE(WaitFor([tree] { return IsWindowVisible(tree) != FALSE; }));
+  EXPECT_FALSE(IsWindowVisible(stats_));
+  HTREEITEM stats = TreeItemStarting(tree, nullptr, L"Stats:");
+  ASSERT_NE(stats, nullptr);
+  TreeView_Expand(tree, stats, TVE_EXPAND);
+  HTREEITEM gold = TreeItemStarting(tree, stats, L"Gold:");
+  ASSERT_NE(gold, nullptr);
+  ClickTab(tabs_, 0);
+  TypeIntoCell(stats_, 4, L"999");
+  // The same item still there, opened as it was, showing the new value.
+  ClickTab(tabs_, 2);
+  stats = TreeItemStarting(tree, nullptr, L"Stats:");
+  ASSERT_NE(stats, nullptr);
+  EXPECT_TRUE(TreeView_GetItemState(tree, stats, TVIS_EXPANDED) & TVIS_EXPANDED);
+  gold = TreeItemStarting(tree, stats, L"Gold:");
+  ASSERT_NE(gold, nullptr);
+  const std::wstring text = TreeItemText(tree, gold);
+  EXPECT_EQ(text.substr(text.size() - 5), L"  999") << text;
+}
+
+// The page of every value, for scripts/screenshot-windows.sh.
+TEST_F(WindowsWindow, ScreenshotAllData) {
+  ChooseCharacter(L"星月");
+  HWND tree = Handle(&window_->controls().dataTree);
+  ClickTab(tabs_, 2);
+  ASSERT_TRUE(WaitFor([tree] { return IsWindowVisible(tree) != FALSE; }));
+  HTREEITEM stats = TreeItemStarting(tree, nullptr, L"Stats:");
+  HTREEITEM items = TreeItemStarting(tree, nullptr, L"InventoryEquipped:");
+  ASSERT_TRUE(stats && items);
+  TreeView_Expand(tree, stats, TVE_EXPAND);
+  TreeView_Expand(tree, items, TVE_EXPAND);
+  HTREEITEM first = TreeView_GetChild(tree, items);
+  ASSERT_NE(first, nullptr);
+  TreeView_Expand(tree, first, TVE_EXPAND);
+  TreeView_SelectItem(tree, TreeView_GetChild(tree, first));
+  Capture(main_, "FENDRA_SCREENSHOT");
+}
+
 TEST(Win32Program, StartsListsAndCloses) {
   const std::wstring exe = platform::win32::Wide(FENDRA_BIN_DIR "/fendra-editor.exe");
   ASSERT_NE(GetFileAttributesW(exe.c_str()), INVALID_FILE_ATTRIBUTES);
