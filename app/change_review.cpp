@@ -1,6 +1,7 @@
 #include "app/change_review.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "app/cell_text.h"
 #include "app/equipment_view.h"
@@ -14,6 +15,48 @@ namespace {
 
 std::string Shown(const std::string& value, int32_t type) {
   return type == kString ? CellTextOf(value) : value;
+}
+
+// A node as a line of the review shows it: a value as a cell does, an object or an array as its
+// JSON text, cut after about 60 bytes (never inside a double-byte character).
+std::string NodeShown(const JsonDocument& document, int32_t k) {
+  const JsonNode& node = document.Nodes()[k - 1];
+  if (node.type != kObject && node.type != kArray) return Shown(node.value.str(), node.type);
+  // Written on its own, without its member name.
+  std::vector<JsonNode> records;
+  document.GetSubtreeNodes({}, k, records);
+  const int32_t shift = 1 - records.front().depth;
+  for (JsonNode& record : records) record.depth += shift;
+  records.front().name.clear();
+  records.front().parentType = 0;
+  JsonDocument alone;
+  alone.取全部节点_交换变量(records);
+  std::string text;
+  alone.ToJsonText({}, {}, text);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  constexpr size_t kShort = 60;
+  size_t end = 0;
+  while (end < text.size() && end < kShort)
+    end += static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
+  if (end < text.size()) text = text.substr(0, end) + platform::Utf8ToGbkWithQuestionMarks("…");
+  return text;
+}
+
+// The paths a path passes through, shortest first, itself last: "a.b[2]" -> "a", "a.b", "a.b[2]".
+std::vector<std::string> PathsThrough(const std::string& path) {
+  std::vector<std::string> prefixes;
+  for (size_t i = 1; i < path.size(); ++i)
+    if (path[i] == '.' || path[i] == '[') prefixes.push_back(path.substr(0, i));
+  prefixes.push_back(path);
+  return prefixes;
+}
+
+// The first of the paths `path` passes through that `other` lacks: the node added (or removed)
+// as a whole, with all below it.
+std::string WholeNode(const std::string& path, const std::unordered_set<std::string>& other) {
+  for (const std::string& prefix : PathsThrough(path))
+    if (other.count(prefix) == 0) return prefix;
+  return path;
 }
 
 }  // namespace
@@ -54,6 +97,12 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
         return element;
     return {};
   };
+  // An added or removed node is one line, however much it holds.
+  const std::vector<std::string> basePaths = NodePaths(base);
+  const std::vector<std::string> nowPaths = NodePaths(now);
+  const std::unordered_set<std::string> inBase(basePaths.begin(), basePaths.end());
+  const std::unordered_set<std::string> inNow(nowPaths.begin(), nowPaths.end());
+  std::unordered_set<std::string> wholeNodesListed;
   for (const ValueChange& change : changes) {
     ReviewLine line;
     line.change = change;
@@ -79,8 +128,20 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
       line.label = catalogue.AffixName(id.empty() ? base.GetValue(AffixIdPath(item, k)) : id) +
                    platform::Utf8ToGbkWithQuestionMarks("（") + slotName(item) +
                    platform::Utf8ToGbkWithQuestionMarks("）");
-    } else {
+    } else if (change.kind == ValueChange::Kind::kChanged) {
       line.label = change.path;
+    } else {
+      const bool added = change.kind == ValueChange::Kind::kAdded;
+      // An empty object or array on one side that holds values on the other: those values are
+      // the lines.
+      if ((added ? inBase : inNow).count(change.path) != 0) continue;
+      const std::string whole = WholeNode(change.path, added ? inBase : inNow);
+      if (!wholeNodesListed.insert(whole).second) continue;
+      const JsonDocument& holder = added ? now : base;
+      const int32_t k = holder.FindPath(whole);
+      if (k != 0) (added ? line.after : line.before) = NodeShown(holder, k);
+      line.change.path = whole;
+      line.label = whole;
     }
     lines.push_back(std::move(line));
   }

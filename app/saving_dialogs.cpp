@@ -3,6 +3,7 @@
 #include "app/backup_rows.h"
 #include "app/damage_text.h"
 #include "app/failure_text.h"
+#include "app/node_restore.h"
 #include "json/json_document.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -202,7 +203,10 @@ bool SavingDialogs::Revert(const ReviewLine& line) {
   if (!line.insertedElement.empty()) return character_.RevertAdded(line.insertedElement);
   if (line.change.kind == ValueChange::Kind::kAdded) return character_.RevertAdded(line.change.path);
   if (line.change.kind == ValueChange::Kind::kChanged) return character_.RevertChanged(line.change.path);
-  return false;
+  return RestoreRemovedNode(character_.document(), character_.SavedDocument(), line.change.path,
+                            [this](int32_t root, const std::function<bool()>& edit) {
+                              return character_.Record(root, edit);
+                            });
 }
 
 void SavingDialogs::Review(const std::function<void()>& changed) {
@@ -221,8 +225,10 @@ void SavingDialogs::Review(const std::function<void()>& changed) {
     const ui::TableChoice choice = messages_.ChooseFromTable(table);
     if (choice.button != 0 || choice.row < 0 || static_cast<size_t>(choice.row) >= lines.size())
       return;
-    if (!Revert(lines[static_cast<size_t>(choice.row)])) return;
-    changed();
+    // A change that cannot go back on its own is said so; the list stays open.
+    if (Revert(lines[static_cast<size_t>(choice.row)])) changed();
+    else messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleReview,
+                        messages_.Text(::Text::kReviewCannotRevert));
     selected = choice.row;
   }
 }

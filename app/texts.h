@@ -130,6 +130,23 @@ enum class Text {
   kNoItemInSlot,             // {0} slot name
   kItemTakesNoAffixes,       // {0} slot name
   kReviewBeforeSavingOption,
+  // Why an edit of the tree of all data was refused (TreeRefusal).
+  kTreeNoNode,
+  kTreeRoot,
+  kTreeNotAMember,
+  kTreeNoName,
+  kTreeNameNotAPath,
+  kTreeNameTaken,
+  kTreeNotAContainer,
+  kTreeFirst,
+  kTreeLast,
+  kTreeNotAnElement,
+  kTreeNotANumber,
+  kTreeNotABoolean,
+  kTreeTakesNoValue,
+  kTreeContainerValue,
+  kTreeUnknownType,
+  kReviewCannotRevert,
   // Status line.
   kStatusOpened,             // {0} path
   kStatusSaved,              // {0} time, {1} path

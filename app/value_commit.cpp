@@ -39,23 +39,33 @@ std::string CellValue(const JsonDocument& document, std::string_view path, int32
 bool CommitCellValue(JsonDocument& document, std::string_view path, const std::string& text,
                      bool* changed) {
   if (changed) *changed = false;
-  int32_t node = 0;
-  const std::string shown = CellValue(document, path, &node);
+  const int32_t node = document.ResolveNode(path);
   if (node == 0) return false;
+  return CommitNodeValue(document, node, text, changed);
+}
+
+bool CommitNodeValue(JsonDocument& document, int32_t node, const std::string& text, bool* changed) {
+  if (changed) *changed = false;
+  if (node < 1 || node > document.NodeCount()) return false;
+  const JsonNode& record = document.Nodes()[node - 1];
+  const std::string shown = record.type == kString ? CellTextOf(record.value) : record.value.str();
   if (shown == text) return true;
   // Escaped here, once; the setter stores the text as given (escape flags 0) and still detects
   // the type from it.
-  document.SetValue(path, node, StoredTextOf(text), {}, kStoreAsIs);
+  document.SetValue({}, node, StoredTextOf(text), {}, kStoreAsIs);
   if (changed) *changed = true;
   return true;
 }
 
 ValueHint StatValueHint(const JsonDocument& document, std::string_view path,
                         std::string_view text) {
-  int32_t type = 0;
-  int32_t node = 0;
-  document.GetValue(path, {}, &type, false, &node);
-  if (node == 0 || (type != kNumber && type != kString)) return ValueHint::kNone;
+  return NodeValueHint(document, document.ResolveNode(path), text);
+}
+
+ValueHint NodeValueHint(const JsonDocument& document, int32_t node, std::string_view text) {
+  if (node < 1 || node > document.NodeCount()) return ValueHint::kNone;
+  const int32_t type = document.Nodes()[node - 1].type;
+  if (type != kNumber && type != kString) return ValueHint::kNone;
   // Read as the setter reads it: what it would not store as a number becomes text.
   const std::string normalised = NormaliseForDetection(text);
   if (!IsWritableJsonNumber(normalised))

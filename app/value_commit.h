@@ -20,6 +20,11 @@ std::string CellValue(const JsonDocument& document, std::string_view path,
 bool CommitCellValue(JsonDocument& document, std::string_view path, const std::string& text,
                      bool* changed = nullptr);
 
+// The same for node `node` (1-based), found by index: a path can be ambiguous where a save has
+// two members of one name, and the tree edits the node the player picked.
+bool CommitNodeValue(JsonDocument& document, int32_t node, const std::string& text,
+                     bool* changed = nullptr);
+
 enum class ValueHint {
   kNone,
   kNotANumber,  // the value holds a number and the text would be stored as text
@@ -30,3 +35,5 @@ enum class ValueHint {
 // `path` now, and the typed text. A value held as text keeps its type, so only a number typed
 // into it outside the range is hinted.
 ValueHint StatValueHint(const JsonDocument& document, std::string_view path, std::string_view text);
+// The same for node `node` (1-based).
+ValueHint NodeValueHint(const JsonDocument& document, int32_t node, std::string_view text);

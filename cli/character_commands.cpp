@@ -346,6 +346,7 @@ std::vector<std::unique_ptr<Command>> CharacterCommands(const GlobalOptions& glo
   commands.push_back(std::make_unique<SetAffixCommand>(globals));
   commands.push_back(std::make_unique<AddAffixCommand>(globals));
   for (std::unique_ptr<Command>& command : BackupCommands(globals)) commands.push_back(std::move(command));
+  for (std::unique_ptr<Command>& command : TreeCommands(globals)) commands.push_back(std::move(command));
   return commands;
 }
 

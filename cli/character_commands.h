@@ -56,5 +56,7 @@ class CharacterCommand : public Command {
 
 // backups, restore, diff.
 std::vector<std::unique_ptr<Command>> BackupCommands(const GlobalOptions& globals);
+// tree, add, remove, rename, move.
+std::vector<std::unique_ptr<Command>> TreeCommands(const GlobalOptions& globals);
 
 }  // namespace cli

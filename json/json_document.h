@@ -222,6 +222,32 @@ class JsonDocument {
   bool InsertJsonText(std::string_view path, std::optional<int32_t> index, std::string_view text,
                       bool keepName = false, int32_t* nodeIndex = nullptr);
 
+  // --- Tree edits by node index (json_tree_editing.cpp) ---------------------------------------
+  // The edits a player makes on the tree of a document. Each keeps the table valid, keeps the
+  // count text of the container it changes right, and changes nothing when it fails. Member
+  // names are compared as they read (unescaped): "a" and "\u0061" are the same name.
+  // The member of object k whose name reads `name`; 0 when there is none. O(subtree).
+  int32_t MemberNamed(int32_t k, std::string_view name) const;
+  // Renames member k; `escapeFlags` as for SetName (omitted: escaped as SetName escapes). False
+  // when k is no member of an object, or another member of that object has the name already;
+  // true, with nothing changed, for its own name. O(subtree of the parent).
+  bool RenameMember(int32_t k, std::string_view name, std::optional<int32_t> escapeFlags = {});
+  // Swaps node k, with its subtree, with the sibling before it (up) or after it; an element takes
+  // the name of its new position. Returns k's new index; 0 when there is no such sibling.
+  // O(the two subtrees), one rotation of them.
+  int32_t MoveSibling(int32_t k, bool up);
+  // Adds a node to container `parent` as its child at `position` (0 first, the child count last).
+  // type kString: `value` is the text; kNumber: a number IsWritableJsonNumber takes; kBoolean:
+  // true or false in any case (stored lowered); kNull, kObject, kArray: `value` is not read, a
+  // container is empty. A member of an object needs a name no member has; an element's name is
+  // its position. A text and a member's name are stored as `escapeFlags` says (as for SetName).
+  // Returns the new node's index; 0 when refused. O(n).
+  int32_t InsertNode(int32_t parent, int32_t position, int32_t type, std::string_view value,
+                     std::string_view name = {}, std::optional<int32_t> escapeFlags = {});
+  // Removes node k with its subtree; returns how many nodes went, 0 when k is no node. Later
+  // elements are renamed and the parent's count follows. O(n).
+  int32_t RemoveNode(int32_t k);
+
   // --- Parsing (json_parser.cpp, json_errors.cpp) ---------------------------------------------
   // strict: 1 reports errors, 0 repairs silently. naming: top-level naming mode.
   // Every parse method returns errorCode (0 = no error so far).
