@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/text_encoding.h"
+#include "ini/ini_document.h"
+#include "platform/folders.h"
 #include "json/node_text.h"
 #include "platform/codepage.h"
 
@@ -39,6 +41,18 @@ std::string RootMember(const JsonDocument& document, std::string_view name, int3
 }  // namespace
 
 std::string EquippedItemPath(int32_t slot) { return std::string(kInventory) + ElementName(slot); }
+
+SlotNames SlotOf(const std::string& dataFolder, int32_t slot) {
+  IniDocument slots;
+  slots.LoadFile(platform::WithTrailingSeparator(dataFolder) + "data_.ini");
+  std::vector<std::string> sections;
+  const int32_t count = slots.GetSectionNames(&sections);
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string& section = sections[static_cast<size_t>(i)];
+    if (slots.GetInteger(section, "ID", 0) == slot) return {section, slots.GetText(section, "name", section)};
+  }
+  return {};
+}
 
 ItemExport ItemFileBytes(const JsonDocument& character, int32_t slot, std::string* bytes) {
   int32_t array = 0;

@@ -22,6 +22,14 @@ inline constexpr int64_t kLargestItemFile = int64_t{16} << 20;  // 16 MiB
 // "InventoryEquipped[N]": the element slot N shows (N is the slot's "ID" in data_.ini).
 std::string EquippedItemPath(int32_t slot);
 
+// The slot whose "ID" in <dataFolder>/data_.ini is N: its section and its display name (GBK), the
+// first such section as the slot list shows them; both empty when data_.ini names none.
+struct SlotNames {
+  std::string section;
+  std::string name;
+};
+SlotNames SlotOf(const std::string& dataFolder, int32_t slot);
+
 // ---- export ----
 enum class ItemExport {
   kWritten,      // `bytes` holds the file
