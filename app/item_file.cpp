@@ -120,6 +120,8 @@ ItemFileRead ReadItemFile(std::string_view bytes) {
   int32_t column = 0;
   if (file.GetLastError(&message, nullptr, &line, &column) != 0) {
     read.error = ItemFileError::kNotJson;
+    read.line = line + 1;
+    read.column = column + 1;
     read.detail = "line " + std::to_string(line + 1) + ", column " + std::to_string(column + 1) +
                   ": " + platform::GbkToUtf8(message.substr(0, message.find_first_of("\r\n")));
     return read;

@@ -55,7 +55,9 @@ enum class ItemFileError {
 };
 struct ItemFileRead {
   ItemFileError error = ItemFileError::kNone;
-  std::string detail;
+  std::string detail;  // English
+  int32_t line = 0;    // kNotJson: where reading stopped, counted from 1 (0: not known)
+  int32_t column = 0;
   JsonDocument item;  // the item object as its root, the text as a save loaded from it holds it
 };
 // Reads the bytes of an item file (UTF-8).
