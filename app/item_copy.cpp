@@ -32,16 +32,10 @@ ItemCopyResult CopyItemToFile(const JsonDocument& item, int32_t slot, std::strin
   }
   if (!result.placement.appends)
     result.replacedItemId = ItemIdOf(character, character.ResolveNode(EquippedItemPath(slot)));
-  if (!result.placement.appends) {
-    // The very item again: the file would be written with the bytes it holds.
-    std::string held;
-    std::string copied;
-    character.ToJsonText(EquippedItemPath(slot), {}, held);
-    item.ToJsonText({}, 1, copied);
-    if (held == copied) {
-      result.outcome = Outcome::kUnchanged;
-      return result;
-    }
+  // The very item again: the file would be written with the bytes it holds.
+  if (SlotHolds(character, slot, item)) {
+    result.outcome = Outcome::kUnchanged;
+    return result;
   }
   if (result.placement.replacesItem && !consent.replaceItem) {
     result.outcome = Outcome::kAskReplace;

@@ -210,3 +210,13 @@ std::string ItemIdOf(const JsonDocument& item, int32_t node) {
   const int32_t id = item.ChildNamed(node, "ItemId");
   return id == 0 ? std::string() : item.Nodes()[id - 1].value.str();
 }
+
+bool SlotHolds(const JsonDocument& character, int32_t slot, const JsonDocument& item) {
+  const int32_t element = character.ResolveNode(EquippedItemPath(slot));
+  if (element == 0 || item.NodeCount() == 0) return false;
+  std::string held;
+  std::string put;
+  character.ToJsonText({}, element, held);
+  item.ToJsonText({}, 1, put);
+  return held == put;
+}

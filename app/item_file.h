@@ -92,5 +92,8 @@ using EditRecorder = std::function<bool(int32_t root, const std::function<bool()
 bool PutItem(JsonDocument& character, int32_t slot, const JsonDocument& item,
              const EditRecorder& record);
 
+// Whether slot N of `character` holds `item` already, record for record as it would be written.
+bool SlotHolds(const JsonDocument& character, int32_t slot, const JsonDocument& item);
+
 // The item's "ItemId" as written in the save (escaped form, no quotes); "" when it has none.
 std::string ItemIdOf(const JsonDocument& item, int32_t node = 1);

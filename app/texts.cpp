@@ -241,6 +241,8 @@ constexpr Translations kTexts[] = {
     {Text::kPutAnyway, "仍然放入", "仍然放入", "Put it there"},
     {Text::kNoSlotChosen, "请先在左侧选择一个装备栏位。", "請先在左側選擇一個裝備欄位。",
      "Choose an equipment slot first."},
+    {Text::kNoCharacterChosen, "请先在左侧列表中选择一个角色。", "請先在左側清單中選擇一個角色。",
+     "Choose a character in the list first."},
     {Text::kNoItemToExport, "“{0}”栏位没有物品。", "「{0}」欄位沒有物品。", "Nothing is equipped in {0}."},
     {Text::kNoInventory, "“{0}”的存档没有 InventoryEquipped 数组，放不进物品。没有修改任何内容。",
      "「{0}」的存檔沒有 InventoryEquipped 陣列，放不進物品。沒有修改任何內容。",

@@ -142,6 +142,7 @@ enum class Text {
   kReplace,
   kPutAnyway,
   kNoSlotChosen,
+  kNoCharacterChosen,
   kNoItemToExport,           // {0} slot name
   kNoInventory,              // {0} character name
   kSlotPastTheEnd,           // {0} slot name, {1} number of items
