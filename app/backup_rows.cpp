@@ -29,7 +29,7 @@ RestoreResult Refused(RestoreOutcome outcome, std::string detail) {
 }  // namespace
 
 RestoreResult RestoreBackup(const std::string& characterPath, const BackupEntry& entry,
-                            bool overDamaged, bool overChanged) {
+                            bool overDamaged, bool overChanged, SessionBackups* backups) {
   std::string reason;
   SaveLock lock;
   switch (lock.Take(characterPath, &reason)) {
@@ -73,7 +73,9 @@ RestoreResult RestoreBackup(const std::string& characterPath, const BackupEntry&
     current.fingerprint.device = status->device;
     current.fingerprint.fileId = status->fileId;
   }
-  if (!BackUpNow(characterPath, &reason)) return Refused(RestoreOutcome::kFailed, reason);
+  SessionBackups ownBackups;
+  if (!(backups ? *backups : ownBackups).BackUpNow(characterPath, &reason))
+    return Refused(RestoreOutcome::kFailed, reason);
   ReachSaveStep(SaveStep::kBackedUp);
   platform::ReplaceOptions options;
   options.lastCheck = [&](std::string*) {

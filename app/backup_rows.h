@@ -39,5 +39,7 @@ struct RestoreResult {
 // long as it still holds what was backed up at the last moment. A backup that is not complete is never
 // put in place; one that does not load strictly only with `overDamaged`; `overChanged` writes
 // over a file that changed after its backup was made. Nothing is changed unless restored().
+// The backup of the current file is recorded in `backups` when given.
 RestoreResult RestoreBackup(const std::string& characterPath, const BackupEntry& entry,
-                            bool overDamaged = false, bool overChanged = false);
+                            bool overDamaged = false, bool overChanged = false,
+                            SessionBackups* backups = nullptr);

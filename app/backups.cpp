@@ -36,11 +36,6 @@ bool LooksComplete(const std::string& path) {
   return last != std::string::npos && ((*end)[last] == '}' || (*end)[last] == ']');
 }
 
-std::set<std::string>& BackedUpThisRun() {
-  static std::set<std::string> paths;
-  return paths;
-}
-
 bool IsId(std::string_view id) {
   if (id.size() != kIdLength || id[8] != '-' || id[15] != '-') return false;
   for (size_t i = 0; i < id.size(); ++i)
@@ -66,9 +61,7 @@ std::optional<BackupEntry> EntryOf(const std::string& folder, const std::string&
   if (!IsId(id)) return std::nullopt;
   entry.id = std::string(id);
   entry.path = folder + fileName;
-  entry.time = std::string(id.substr(0, 4)) + "-" + std::string(id.substr(4, 2)) + "-" +
-               std::string(id.substr(6, 2)) + " " + std::string(id.substr(9, 2)) + ":" +
-               std::string(id.substr(11, 2)) + ":" + std::string(id.substr(13, 2));
+  entry.time = platform::ReadableTimeStamp(id);
   if (std::optional<platform::FileStatus> status = platform::StatusOf(entry.path))
     entry.size = status->size;
   entry.complete = LooksComplete(entry.path);
@@ -191,22 +184,21 @@ const BackupEntry* FindBackup(const std::vector<BackupEntry>& backups,
   return nullptr;
 }
 
-bool BackUpOnce(const std::string& characterPath, std::string* error) {
-  if (BackedUpThisRun().count(characterPath)) return true;
-  if (!platform::FileExists(characterPath)) return true;  // nothing to keep yet
-  if (!WriteBackup(characterPath, error)) return false;
-  BackedUpThisRun().insert(characterPath);
-  return true;
-}
-
 bool BackUpNow(const std::string& characterPath, std::string* error) {
-  if (!platform::FileExists(characterPath)) return true;
-  if (!WriteBackup(characterPath, error)) return false;
-  BackedUpThisRun().insert(characterPath);
-  return true;
+  if (!platform::FileExists(characterPath)) return true;  // nothing to keep yet
+  return WriteBackup(characterPath, error);
 }
 
-void ResetBackupsOfThisRun() { BackedUpThisRun().clear(); }
+bool SessionBackups::BackUpOnce(const std::string& characterPath, std::string* error) {
+  if (done_.count(characterPath)) return true;
+  return BackUpNow(characterPath, error);
+}
+
+bool SessionBackups::BackUpNow(const std::string& characterPath, std::string* error) {
+  if (!::BackUpNow(characterPath, error)) return false;
+  if (platform::FileExists(characterPath)) done_.insert(characterPath);
+  return true;
+}
 
 int RemoveLeftoverTemporaryFiles(const std::string& characterPath) {
   const std::string name = platform::FileBaseName(characterPath, true);

@@ -10,6 +10,7 @@
 // it, is marked "original" and kept for good. A name too long for the file system is shortened
 // (the character's part, with a hash of the whole, so that it stays apart from the others').
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,23 @@ std::vector<BackupEntry> ListBackups(const std::string& characterPath);
 // The backup whose id or file name is `idOrName`; nullptr when there is none.
 const BackupEntry* FindBackup(const std::vector<BackupEntry>& backups, const std::string& idOrName);
 
-// Keeps the current bytes of `characterPath` before its first overwrite in this run; does nothing
-// when the file was backed up in this run already or does not exist. False (with the reason in
-// *error) when a backup was needed and could not be made.
-bool BackUpOnce(const std::string& characterPath, std::string* error = nullptr);
-
-// Keeps the current bytes of `characterPath` now, whether or not it was backed up in this run.
+// Keeps the current bytes of `characterPath` now; does nothing when the file does not exist. False
+// (with the reason in *error) when a backup was needed and could not be made.
 bool BackUpNow(const std::string& characterPath, std::string* error = nullptr);
 
-// Forgets which files were backed up in this run (tests use it to act as a new run).
-void ResetBackupsOfThisRun();
+// The character files one session (the window's run, one fendra-cli command) has backed up: a file
+// is backed up before its first overwrite in the session, and again whenever the session writes
+// over a version of it that it did not read.
+class SessionBackups {
+ public:
+  // Backs up `characterPath` unless this session did already.
+  bool BackUpOnce(const std::string& characterPath, std::string* error = nullptr);
+  // Backs it up now, whether or not this session did.
+  bool BackUpNow(const std::string& characterPath, std::string* error = nullptr);
+
+ private:
+  std::set<std::string> done_;
+};
 
 // Removes the temporary files a save, restore or backup of the character at `characterPath` left
 // when it was stopped (beside the file and in its backup folder). Only for the holder of the

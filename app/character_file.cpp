@@ -356,7 +356,7 @@ LoadedCharacter LoadCharacter(const std::string& path, JsonDocument& document, b
 }
 
 SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
-                         SaveConsent consent) {
+                         SaveConsent consent, SessionBackups* backups) {
   const std::string& path = loaded.path;
   if (document.NodeCount() == 0) return Refused(SaveOutcome::kEmptyDocument, path);
   std::string reason;
@@ -391,7 +391,9 @@ SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
   if (!CheckSaveText(bytes, &reason)) return Refused(SaveOutcome::kWouldNotLoad, path, reason);
   // What another program wrote since the read is kept too when the player writes over it.
   platform::ClearFileFailure();
-  if (!(changed ? BackUpNow(path, &reason) : BackUpOnce(path, &reason)))
+  SessionBackups ownBackups;
+  SessionBackups& session = backups ? *backups : ownBackups;
+  if (!(changed ? session.BackUpNow(path, &reason) : session.BackUpOnce(path, &reason)))
     return Failed(SaveOutcome::kBackupFailed, path, reason);
   ReachSaveStep(SaveStep::kBackedUp);
   platform::ReplaceOptions options;

@@ -164,8 +164,10 @@ struct SaveConsent {
 // cannot be written. The change check is made twice: before the text is built, and again as the
 // very last step, once the new bytes are complete and flushed (the file's identity, size, time,
 // and its hash when those agree). On success `loaded` describes the file now on disk.
+// `backups` is the session's record of what it backed up (without one, the file is backed up
+// before every save).
 SaveResult SaveCharacter(const JsonDocument& document, LoadedCharacter& loaded,
-                         SaveConsent consent = {});
+                         SaveConsent consent = {}, SessionBackups* backups = nullptr);
 
 // Saves over `path` as SaveCharacter does, for a file whose read is not tracked (no damage, no
 // check for changes on disk). Returns false with the English reason in *error.

@@ -1,284 +1,366 @@
 #include "app/editor_application.h"
 
-#include "app/affix_search.h"
+#include "app/damage_text.h"
 #include "app/equipment_view.h"
-#include "app/save_discovery.h"
-#include "app/standard_json_check.h"
 #include "app/stats_table.h"
+#include "app/value_commit.h"
 #include "json/json_document.h"
-#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/locale.h"
 
 namespace {
 
-// Settings keys.
 constexpr const char* kLanguageKey = "language";
-constexpr const char* kListOrderKey = "listOrder";
-constexpr const char* kCharacterFolderKey = "characterFolder";
-
-constexpr ::Text kOrderTexts[] = {::Text::kOrderFile, ::Text::kOrderName, ::Text::kOrderLastPlayed};
 
 }  // namespace
 
-std::string EditorApplication::Shown(const std::string& path) {
-  return platform::Utf8ToShownGbk(path);
-}
-
 EditorApplication::EditorApplication(AppPaths paths, ui::Dialogs& dialogs, ui::Settings& settings)
-    : paths_(std::move(paths)), dialogs_(dialogs), settings_(settings) {
+    : paths_(std::move(paths)), settings_(settings), messages_(dialogs) {
   if (paths_.programFolder.empty()) paths_.programFolder = platform::ProgramFolder();
-  saveEditor_ = std::make_unique<SaveEditor>();
+  saves_ = std::make_unique<SaveEditor>();
   equipmentView_ = std::make_unique<EquipmentView>();
-  affixIds_ = std::make_unique<std::vector<std::string>>();
-  affixNames_ = std::make_unique<std::vector<std::string>>();
   statsTable_ = std::make_unique<StatsTable>();
-  document_ = std::make_unique<JsonDocument>();
+  character_ = std::make_unique<OpenCharacter>();
+  characterList_ = std::make_unique<CharacterListPanel>(*saves_, paths_, settings_, messages_);
+  saving_ = std::make_unique<SavingDialogs>(
+      *character_, messages_, settings_, paths_,
+      SavingDialogs::ReviewLabels{*statsTable_, *saves_, [this](int32_t item) { return SlotName(item); }});
+  saving_->onReviewSettingChanged = [this](bool review) {
+    if (main_) main_->reviewFirst.SetChecked(review);
+  };
+  picker_ = std::make_unique<AffixPickerPanel>(*saves_, messages_);
 }
 
 EditorApplication::~EditorApplication() {
-  saveEditor_.reset();
+  picker_.reset();
+  saving_.reset();
+  characterList_.reset();
+  saves_.reset();
   equipmentView_.reset();
-  affixIds_.reset();
-  affixNames_.reset();
   statsTable_.reset();
-  document_.reset();
+  character_.reset();
 }
 
-SaveEditor& EditorApplication::saveEditor() { return *saveEditor_; }
-EquipmentView& EditorApplication::equipmentView() { return *equipmentView_; }
-StatsTable& EditorApplication::statsTable() { return *statsTable_; }
-JsonDocument& EditorApplication::document() { return *document_; }
-std::vector<std::string>& EditorApplication::affixIds() { return *affixIds_; }
-std::vector<std::string>& EditorApplication::affixNames() { return *affixNames_; }
-
-// ---- texts and dialogs ------------------------------------------------------------------------
-
-std::string EditorApplication::Format(::Text text, const std::vector<std::string>& arguments) const {
-  return ::Format(text, language_, arguments);
-}
-
-void EditorApplication::ShowMessage(ui::MessageKind kind, ::Text title, const std::string& text) {
-  dialogs_.ShowMessage(kind, Text(title), text);
-}
-
-int EditorApplication::Ask(ui::MessageKind kind, ::Text title, const std::string& text,
-                           const std::vector<::Text>& answers, int defaultAnswer) {
-  std::vector<std::string> buttons;
-  for (::Text answer : answers) buttons.push_back(Text(answer));
-  const int cancel = static_cast<int>(answers.size()) - 1;
-  return dialogs_.Ask(kind, Text(title), text, buttons, defaultAnswer, cancel);
-}
-
-void EditorApplication::SetStatus(std::vector<StatusPart> parts) {
-  status_ = std::move(parts);
-  std::string text;
-  for (const StatusPart& part : status_)
-    text += (text.empty() ? "" : "  ") + Format(part.text, part.arguments);
-  if (main_.statusLine) main_.statusLine->SetText(text);
-}
-
-std::string EditorApplication::CharacterName() const {
-  return Shown(platform::FileBaseName(saveEditor_->loaded.path, false));
-}
-
-std::string EditorApplication::DescribeDamage(const Damage& damage) const {
-  switch (damage.kind) {
-    case Damage::Kind::kParseError: {
-      // The parser's message names the method that raised it on a second line: the player needs
-      // the first.
-      std::string message = damage.message.substr(0, damage.message.find_first_of("\r\n"));
-      // The parser counts lines and columns from 0; people count from 1.
-      return Format(::Text::kDamageParse,
-                    {message, std::to_string(damage.line + 1), std::to_string(damage.column + 1)});
-    }
-    case Damage::Kind::kUnclosed:
-      return Format(::Text::kDamageParse, {Text(::Text::kDamageUnclosed),
-                                           std::to_string(damage.line + 1),
-                                           std::to_string(damage.column + 1)});
-    case Damage::Kind::kNulByte:
-      return Format(::Text::kDamageNul, {std::to_string(damage.offset)});
-    case Damage::Kind::kNotStandard:
-      return Format(::Text::kDamageNotStandard,
-                    {Text(FaultText(static_cast<StandardJsonCheck::Fault>(damage.code))),
-                     std::to_string(damage.line + 1), std::to_string(damage.column + 1)});
-    case Damage::Kind::kNone:
-      break;
-  }
-  return {};
-}
-
-// ---- start-up ----------------------------------------------------------------------------------
+// ---- start-up and the window's texts ----------------------------------------------------------
 
 void EditorApplication::OnMainWindowCreated(const MainWindowControls& controls) {
-  main_ = controls;
+  main_.emplace(controls);
   if (paths_.language) {
-    language_ = *paths_.language;
+    messages_.SetLanguage(*paths_.language);
   } else if (std::optional<std::string> remembered = settings_.Value(kLanguageKey)) {
-    language_ = LanguageFromName(*remembered);
+    messages_.SetLanguage(LanguageFromName(*remembered));
   } else {
-    language_ = LanguageFromName(platform::SystemLocaleName());
+    messages_.SetLanguage(LanguageFromName(platform::SystemLocaleName()));
   }
+  messages_.SetStatusLine(main_->statusLine);
   const std::string& dataFolder = paths_.dataFolder ? *paths_.dataFolder : paths_.programFolder;
-  if (main_.statsGrid) statsTable_->SetUpGrid(*main_.statsGrid, language_);
+  statsTable_->SetUpGrid(main_->statsGrid, language());
   statsTable_->AppendPaths();
-  if (main_.affixGrid && main_.slotList)
-    equipmentView_->SetUp(*main_.affixGrid, *main_.slotList, dataFolder, language_);
-  if (main_.languages) {
-    for (size_t i = 0; i < std::size(kLanguages); ++i)
-      main_.languages->InsertItem(static_cast<int>(i), LanguageName(kLanguages[i]));
-  }
-  if (main_.listOrder) {
-    int order = 0;
-    if (std::optional<std::string> remembered = settings_.Value(kListOrderKey))
-      order = *remembered == "name" ? 1 : *remembered == "lastPlayed" ? 2 : 0;
-    for (size_t i = 0; i < std::size(kOrderTexts); ++i)
-      main_.listOrder->InsertItem(static_cast<int>(i), Text(kOrderTexts[i]));
-    main_.listOrder->SetCurrentSelection(order);
-  }
-  ListCharacters();
-  saveEditor_->LoadCatalogue(dataFolder);
+  equipmentView_->SetUp(main_->affixGrid, main_->slotList, dataFolder, language());
+  for (size_t i = 0; i < std::size(kLanguages); ++i)
+    main_->languages.InsertItem(static_cast<int>(i), LanguageName(kLanguages[i]));
+  characterList_->SetUp({main_->characterList, main_->listOrder, main_->notice, main_->chooseFolderButton});
+  saves_->LoadCatalogue(dataFolder);
   ApplyLanguage();
   // A missing data file is said at once: the pages that need it would only stay empty.
-  std::vector<StatusPart> missing;
-  if (!saveEditor_->catalogueFound)
-    missing.push_back({::Text::kCatalogueMissing, {Shown(saveEditor_->cataloguePath)}});
-  if (main_.slotList && !equipmentView_->slotsFound)
+  std::vector<WindowMessages::StatusPart> missing;
+  if (!saves_->catalogueFound)
+    missing.push_back({::Text::kCatalogueMissing, {WindowMessages::Shown(saves_->cataloguePath)}});
+  if (!equipmentView_->slotsFound)
     missing.push_back({::Text::kSlotsMissing,
-                       {Shown(platform::WithTrailingSeparator(dataFolder) + "data_.ini")}});
-  SetStatus(std::move(missing));
+                       {WindowMessages::Shown(platform::WithTrailingSeparator(dataFolder) + "data_.ini")}});
+  messages_.SetStatus(std::move(missing));
   if (paths_.absentCharacterFolder) {
     std::string places;
     for (const std::string& place : paths_.absentFolderLookedIn)
-      places += (places.empty() ? "" : "\n") + Shown(place);
-    ShowMessage(ui::MessageKind::kWarning, ::Text::kTitleCannotOpen,
-                Format(::Text::kFolderNotFound, {Shown(*paths_.absentCharacterFolder), places}));
+      places += (places.empty() ? "" : "\n") + WindowMessages::Shown(place);
+    messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleCannotOpen,
+                   messages_.Format(::Text::kFolderNotFound,
+                                    {WindowMessages::Shown(*paths_.absentCharacterFolder), places}));
   }
-}
-
-void EditorApplication::ListCharacters() {
-  if (!main_.characterList) return;
-  ListOrder order = ListOrder::kFile;
-  if (main_.listOrder && main_.listOrder->CurrentSelection() > 0)
-    order = main_.listOrder->CurrentSelection() == 1 ? ListOrder::kName : ListOrder::kLastPlayed;
-  std::optional<std::string> folder = paths_.characterFolder;
-  if (!folder) {
-    // A folder the player chose, when it is still there.
-    std::optional<std::string> chosen = settings_.Value(kCharacterFolderKey);
-    if (chosen && !chosen->empty() && platform::StatusOf(*chosen) &&
-        !platform::StatusOf(*chosen)->regular)
-      folder = chosen;
-  }
-  if (folder) {
-    saveEditor_->ListFolder(*main_.characterList, *folder, order);
-  } else {
-    SaveSearch search;
-    search.programFolder = paths_.programFolder;
-    const std::string home = paths_.homeFolder ? *paths_.homeFolder : platform::HomeFolder();
-    search.desktopFolder = paths_.desktopFolder ? *paths_.desktopFolder
-                           : paths_.homeFolder  ? platform::DesktopFolder(*paths_.homeFolder)
-                                                : platform::DesktopFolder();
-    // A given home stands for the whole user: the system's "Saved Games" folder is not asked.
-    search.savedGamesFolder = paths_.savedGamesFolder ? *paths_.savedGamesFolder
-                              : paths_.homeFolder     ? std::string()
-                                                      : platform::SavedGamesFolder();
-    search.steamLibraries = platform::SteamLibrariesUnder(home);
-    saveEditor_->DiscoverSaves(*main_.characterList, search, order);
-  }
-  const bool none = main_.characterList->ItemCount() == 0;
-  if (main_.notice) {
-    std::string folders;
-    for (const std::string& searched : saveEditor_->searchedFolders)
-      folders += (folders.empty() ? "" : "\n") + Shown(searched);
-    main_.notice->SetText(none ? Format(::Text::kNoCharactersFound, {folders}) : std::string());
-    main_.notice->SetVisible(none);
-  }
-  if (main_.chooseFolderButton) main_.chooseFolderButton->SetVisible(none);
 }
 
 void EditorApplication::ApplyLanguage() {
-  dialogs_.SetLanguage(std::string(LanguageCode(language_)));
   RefreshTitle();
-  SetStatus(status_);
-  if (main_.tabs) {
-    main_.tabs->SetPageCaption(0, Text(::Text::kStatsPage));
-    main_.tabs->SetPageCaption(1, Text(::Text::kEquipmentPage));
-  }
-  if (main_.statsGrid) StatsTable::Relabel(*main_.statsGrid, language_);
-  if (main_.affixGrid) {
-    main_.affixGrid->SetCellText(0, 0, Text(::Text::kHeaderName));
-    main_.affixGrid->SetCellText(0, 1, Text(::Text::kHeaderValue));
-  }
+  messages_.RestateStatus();
+  main_->tabs.SetPageCaption(0, messages_.Text(::Text::kStatsPage));
+  main_->tabs.SetPageCaption(1, messages_.Text(::Text::kEquipmentPage));
+  StatsTable::Relabel(main_->statsGrid, language());
+  main_->affixGrid.SetCellText(0, 0, messages_.Text(::Text::kHeaderName));
+  main_->affixGrid.SetCellText(0, 1, messages_.Text(::Text::kHeaderValue));
   const std::pair<ui::Button*, ::Text> captions[] = {
-      {main_.saveButton, ::Text::kSaveButton},
-      {main_.insertAffixButton, ::Text::kInsertAffixButton},
-      {main_.reviewButton, ::Text::kReviewButton},
-      {main_.restoreButton, ::Text::kRestoreButton},
-      {main_.chooseFolderButton, ::Text::kChooseFolderButton},
+      {&main_->saveButton, ::Text::kSaveButton},
+      {&main_->insertAffixButton, ::Text::kInsertAffixButton},
+      {&main_->reviewButton, ::Text::kReviewButton},
+      {&main_->restoreButton, ::Text::kRestoreButton},
+      {&main_->chooseFolderButton, ::Text::kChooseFolderButton},
   };
-  for (const auto& [button, text] : captions)
-    if (button) button->SetCaption(Text(text));
-  if (main_.reviewFirst) {
-    main_.reviewFirst->SetCaption(Text(::Text::kReviewBeforeSavingOption));
-    main_.reviewFirst->SetChecked(ReviewsBeforeSaving());
-  }
-  if (main_.listOrder) {
-    const int order = main_.listOrder->CurrentSelection();
-    main_.listOrder->Clear();
-    for (size_t i = 0; i < std::size(kOrderTexts); ++i)
-      main_.listOrder->InsertItem(static_cast<int>(i), Text(kOrderTexts[i]));
-    main_.listOrder->SetCurrentSelection(order);
-  }
-  if (main_.languages) {
-    for (size_t i = 0; i < std::size(kLanguages); ++i)
-      if (kLanguages[i] == language_) main_.languages->SetCurrentSelection(static_cast<int>(i));
-  }
-  if (main_.notice && main_.characterList && main_.characterList->ItemCount() == 0) {
-    std::string folders;
-    for (const std::string& searched : saveEditor_->searchedFolders)
-      folders += (folders.empty() ? "" : "\n") + Shown(searched);
-    main_.notice->SetText(Format(::Text::kNoCharactersFound, {folders}));
-  }
+  for (const auto& [button, text] : captions) button->SetCaption(messages_.Text(text));
+  main_->reviewFirst.SetCaption(messages_.Text(::Text::kReviewBeforeSavingOption));
+  main_->reviewFirst.SetChecked(saving_->ReviewsBeforeSaving());
+  characterList_->Relabel();
+  for (size_t i = 0; i < std::size(kLanguages); ++i)
+    if (kLanguages[i] == language()) main_->languages.SetCurrentSelection(static_cast<int>(i));
 }
 
 void EditorApplication::RefreshTitle() {
-  if (!main_.window) return;
-  std::string title = Text(::Text::kWindowTitle);
+  if (!main_) return;
+  std::string title = messages_.Text(::Text::kWindowTitle);
   if (IsModified()) title += " *";
-  main_.window->SetTitle(title);
-}
-
-void EditorApplication::OnChooseFolderClicked() {
-  const std::string start = paths_.homeFolder ? *paths_.homeFolder : platform::HomeFolder();
-  std::optional<std::string> folder =
-      dialogs_.ChooseFolder(Text(::Text::kTitleChooseFolder), start);
-  if (!folder || folder->empty()) return;
-  settings_.SetValue(kCharacterFolderKey, *folder);
-  if (main_.characterList) main_.characterList->Clear();
-  openIndex_ = -1;
-  ListCharacters();
-  SetStatus({{::Text::kStatusFolderChosen, {Shown(*folder)}}});
-}
-
-void EditorApplication::OnListOrderChosen() {
-  if (!main_.listOrder || !main_.characterList) return;
-  const int choice = main_.listOrder->CurrentSelection();
-  const ListOrder order = choice == 1 ? ListOrder::kName
-                          : choice == 2 ? ListOrder::kLastPlayed
-                                        : ListOrder::kFile;
-  settings_.SetValue(kListOrderKey, choice == 1 ? "name" : choice == 2 ? "lastPlayed" : "file");
-  const std::string open = openIndex_ >= 0 ? saveEditor_->loaded.path : std::string();
-  saveEditor_->Reorder(*main_.characterList, order);
-  openIndex_ = open.empty() ? -1 : saveEditor_->ListIndexOf(open);
-  main_.characterList->SetCurrentSelection(openIndex_);
+  main_->window.SetTitle(title);
 }
 
 void EditorApplication::OnLanguageChosen() {
-  if (!main_.languages) return;
-  const int choice = main_.languages->CurrentSelection();
+  const int choice = main_->languages.CurrentSelection();
   if (choice < 0 || static_cast<size_t>(choice) >= std::size(kLanguages)) return;
-  language_ = kLanguages[choice];
-  settings_.SetValue(kLanguageKey, std::string(LanguageCode(language_)));
+  messages_.SetLanguage(kLanguages[choice]);
+  settings_.SetValue(kLanguageKey, std::string(LanguageCode(language())));
   ApplyLanguage();
+}
+
+// ---- the character list ------------------------------------------------------------------------
+
+void EditorApplication::OnChooseFolderClicked() {
+  if (characterList_->ChooseFolder()) openIndex_ = -1;
+}
+
+void EditorApplication::OnListOrderChosen() {
+  openIndex_ = characterList_->Reorder(openIndex_ >= 0 ? character_->loaded().path : std::string());
+}
+
+bool EditorApplication::OnCharacterSelected() {
+  const int selection = main_->characterList.CurrentSelection();
+  if (selection < 0) return false;
+  if (IsModified() && !saving_->ResolveUnsavedEdits()) {
+    // The open character stays open, and selected.
+    main_->characterList.SetCurrentSelection(openIndex_);
+    return false;
+  }
+  LoadSelected(selection);
+  return true;
+}
+
+void EditorApplication::LoadSelected(int selection) {
+  character_->Open(saves_->CharacterPath(main_->characterList.ItemText(selection), selection));
+  openIndex_ = selection;
+  ShowOpened();
+}
+
+void EditorApplication::ShowOpened() {
+  const LoadedCharacter& loaded = character_->loaded();
+  AfterDocumentChanged();
+  messages_.SetStatus({{::Text::kStatusOpened, {WindowMessages::Shown(loaded.path)}}});
+  const std::string path = WindowMessages::Shown(loaded.path);
+  if (!loaded.readable) {
+    messages_.Show(ui::MessageKind::kError, ::Text::kTitleCannotOpen,
+                   messages_.Format(loaded.tooLarge ? ::Text::kTooLargeToOpen : ::Text::kCannotRead, {path}));
+  } else if (loaded.damage.damaged()) {
+    messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleDamaged,
+                   messages_.Format(::Text::kDamagedOnOpen,
+                                    {path, DescribeDamage(loaded.damage, language())}));
+  } else if (document().NodeCount() == 0) {
+    // A file of nothing (or only blanks) parses without an error: say so rather than show a
+    // table of empty cells.
+    messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleDamaged,
+                   messages_.Format(::Text::kEmptyOnOpen, {path}));
+  }
+}
+
+// ---- the two tables ----------------------------------------------------------------------------
+
+void EditorApplication::AfterDocumentChanged() {
+  statsTable_->Fill(main_->statsGrid, document());
+  RefreshSlotRows();
+  RefreshTitle();
+}
+
+void EditorApplication::RefreshSlotRows() {
+  RefreshInsertButton();
+  const int slot = main_->slotList.CurrentSelection();
+  if (slot < 0 || !character_->IsOpen()) {
+    equipmentView_->ClearRows(main_->affixGrid);
+    return;
+  }
+  equipmentView_->ShowAffixes(main_->affixGrid, main_->slotList.ItemData(slot), document(), *saves_,
+                              character_->openCount());
+}
+
+void EditorApplication::OnSlotSelected() {
+  if (main_->slotList.CurrentSelection() >= 0) RefreshSlotRows();
+}
+
+bool EditorApplication::AcceptedAfterHint(const std::string& path, const std::string& text,
+                                          const std::string& label) {
+  const ValueHint hint = character_->HintFor(path, text);
+  if (hint == ValueHint::kNone) return true;
+  const bool notNumber = hint == ValueHint::kNotANumber;
+  return messages_.Ask(ui::MessageKind::kWarning, ::Text::kTitleValueHint,
+                       messages_.Format(notNumber ? ::Text::kHintNotNumber : ::Text::kHintOutOfRange,
+                                        {label, text}),
+                       {notNumber ? ::Text::kSaveAsText : ::Text::kKeepValue, ::Text::kCancel}, 1) == 0;
+}
+
+void EditorApplication::OnStatsCellEdited() {
+  lastEditApplied_ = false;
+  ui::Grid& grid = main_->statsGrid;
+  if (grid.CursorColumn() != 1) return;  // labels are never written back
+  const int row = grid.CursorRow();
+  const std::string path = statsTable_->PathOf(row);
+  if (path.empty()) return;  // the header row has no path
+  const std::string text = grid.CellText(row, 1);
+  if (document().ResolveNode(path) == 0)
+    lastEditApplied_ = AddMissingStat(row, path, text);
+  else if (AcceptedAfterHint(path, text, StatsTable::LabelOf(row, language())))
+    lastEditApplied_ = character_->SetValue(path, text) == OpenCharacter::SetOutcome::kApplied;
+  grid.SetCellText(row, 1, CellValue(document(), path));
+  RefreshTitle();
+}
+
+bool EditorApplication::AddMissingStat(int row, const std::string& path, const std::string& text) {
+  if (!character_->IsOpen()) return false;
+  const std::string label = StatsTable::LabelOf(row, language());
+  const size_t dot = path.rfind('.');
+  const std::string object = dot == std::string::npos ? std::string() : path.substr(0, dot);
+  int32_t type = 0;
+  if (!object.empty() && document().ResolveNode(object) != 0) document().GetValue(object, {}, &type);
+  if (type != kObject) {
+    // Without its object there is no telling where the game looks for it: nothing is guessed.
+    messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleMissingValue,
+                   messages_.Format(::Text::kMissingValueNoPlace, {label, path}));
+    return false;
+  }
+  if (messages_.Ask(ui::MessageKind::kInformation, ::Text::kTitleMissingValue,
+                    messages_.Format(::Text::kMissingValueQuestion, {label, path, text}),
+                    {::Text::kAddValue, ::Text::kCancel}) != 0)
+    return false;
+  return character_->AddMember(object, path.substr(dot + 1), text);
+}
+
+void EditorApplication::OnAffixCellEdited() {
+  lastEditApplied_ = false;
+  ui::Grid& grid = main_->affixGrid;
+  // The rows shown belong to the selected slot's item; without a slot there is nothing to edit.
+  const int selection = main_->slotList.CurrentSelection();
+  if (grid.CursorColumn() != 1 || selection < 0) return;
+  const int32_t item = main_->slotList.ItemData(selection);
+  // Rows built from another character, or another item, must not reach this document.
+  if (!equipmentView_->RowsShow(item, character_->openCount())) return;
+  const int row = grid.CursorRow();
+  if (row < 1) return;  // the header row holds no affix
+  const std::string path = AffixValuePath(item, row - 1);
+  if (document().ResolveNode(path) == 0) return;
+  const std::string text = grid.CellText(row, 1);
+  if (AcceptedAfterHint(path, text, grid.CellText(row, 0)))
+    lastEditApplied_ = character_->SetValue(path, text) == OpenCharacter::SetOutcome::kApplied;
+  grid.SetCellText(row, 1, CellValue(document(), path));
+  RefreshTitle();
+}
+
+void EditorApplication::OnUndo() {
+  if (character_->Undo()) AfterDocumentChanged();
+}
+
+void EditorApplication::OnRedo() {
+  if (character_->Redo()) AfterDocumentChanged();
+}
+
+// ---- inserting an affix ------------------------------------------------------------------------
+
+std::string EditorApplication::SlotName(int32_t item) const {
+  for (int i = 0; main_ && i < main_->slotList.ItemCount(); ++i)
+    if (main_->slotList.ItemData(i) == item) return main_->slotList.ItemText(i);
+  return std::to_string(item);
+}
+
+std::optional<::Text> EditorApplication::InsertBlocker(int32_t item) const {
+  switch (character_->AffixInsertBlock(item)) {
+    case OpenCharacter::InsertBlock::kNone: return std::nullopt;
+    case OpenCharacter::InsertBlock::kNoItem: return ::Text::kNoItemInSlot;
+    case OpenCharacter::InsertBlock::kTakesNoAffixes: break;
+  }
+  return ::Text::kItemTakesNoAffixes;
+}
+
+void EditorApplication::RefreshInsertButton() {
+  const int slot = main_->slotList.CurrentSelection();
+  // Without a character or a slot the button says what to choose first when clicked.
+  std::optional<::Text> blocker;
+  if (character_->IsOpen() && slot >= 0) blocker = InsertBlocker(main_->slotList.ItemData(slot));
+  main_->insertAffixButton.SetEnabled(!blocker);
+  main_->insertAffixButton.SetToolTip(
+      blocker ? messages_.Format(*blocker, {main_->slotList.ItemText(slot)}) : std::string());
+}
+
+void EditorApplication::OnAffixPickerCreated(const AffixPickerControls& controls) {
+  picker_->Fill(controls);
+}
+
+void EditorApplication::OnAffixSearchChanged(const AffixPickerControls& controls) {
+  picker_->Fill(controls);
+}
+
+bool EditorApplication::OnInsertClicked(const AffixPickerControls& controls) {
+  if (!character_->IsOpen()) {
+    // The picker stays open: the player may close it and choose a character.
+    messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
+                   messages_.Text(::Text::kNoCharacterForInsert));
+    return false;
+  }
+  const std::optional<std::string> section = picker_->Chosen(controls);
+  if (!section) return false;
+  bool inserted = false;
+  const int slot = main_->slotList.CurrentSelection();
+  if (slot < 0) {
+    messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
+                   messages_.Text(::Text::kNoSlotSelected));
+  } else {
+    const int32_t item = main_->slotList.ItemData(slot);
+    const std::optional<::Text> blocker = InsertBlocker(item);
+    inserted = !blocker && character_->InsertAffix(item, saves_->GetAffixFields(*section));
+    if (inserted) {
+      main_->affixGrid.AppendRow(saves_->AffixName(*section));
+      main_->affixGrid.SetCellText(main_->affixGrid.RowCount() - 1, 1, "100");
+      RefreshTitle();
+    } else {
+      messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleInsert,
+                     messages_.Format(blocker ? *blocker : ::Text::kNoAffixList, {SlotName(item)}));
+    }
+  }
+  if (controls.window) controls.window->Destroy();
+  return inserted;
+}
+
+// ---- saving, the review and the backups --------------------------------------------------------
+
+bool EditorApplication::OnSaveClicked(std::string* error) {
+  if (main_->characterList.CurrentSelection() < 0 && character_->IsOpen()) {
+    // The list shows another folder now: which file is meant is not on screen.
+    messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleSaveFailed,
+                   messages_.Text(::Text::kNoCharacterSelected));
+    lastSave_ = SaveResult{SaveOutcome::kNoCharacter, {}, {}};
+  } else {
+    lastSave_ = saving_->Save();
+  }
+  RefreshTitle();
+  if (lastSave_.saved()) return true;
+  if (error) *error = lastSave_.Describe();
+  return false;
+}
+
+bool EditorApplication::OnCloseRequested() { return !IsModified() || saving_->ResolveUnsavedEdits(); }
+
+void EditorApplication::OnReviewClicked() {
+  saving_->Review([this] { AfterDocumentChanged(); });
+}
+
+void EditorApplication::OnRestoreClicked() {
+  const std::optional<std::string> restored = saving_->Restore();
+  if (!restored) return;
+  ShowOpened();
+  messages_.SetStatus({{::Text::kStatusRestored, {*restored, WindowMessages::Shown(character_->loaded().path)}}});
+}
+
+void EditorApplication::OnReviewFirstToggled() {
+  saving_->SetReviewsBeforeSaving(main_->reviewFirst.Checked());
 }

@@ -37,40 +37,44 @@ std::string AffixValuePath(int32_t item, int32_t k) {
   return AffixesPath(item) + ElementName(k) + ".Parameters" + ElementName(0) + ".value";
 }
 
+std::vector<EquipmentSlot> ReadSlots(const std::string& dataFolder, bool* found) {
+  const std::string path = platform::WithTrailingSeparator(dataFolder) + "data_.ini";
+  if (found) *found = platform::FileExists(path);
+  IniDocument slots;
+  slots.LoadFile(path);
+  std::vector<std::string> sections;
+  const int32_t count = slots.GetSectionNames(&sections);
+  std::vector<EquipmentSlot> out;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string& section = sections[static_cast<size_t>(i)];
+    out.push_back({slots.GetInteger(section, "ID", 0), slots.GetText(section, "name", section)});
+  }
+  return out;
+}
+
 void EquipmentView::SetUp(ui::Grid& affixGrid, ui::ListBox& slotList,
                           const std::string& dataFolder, Language language) {
   if (initialised) return;
   initialised = true;
   affixGrid.SetCellText(0, 0, UiText(Text::kHeaderName, language));
   affixGrid.SetCellText(0, 1, UiText(Text::kHeaderValue, language));
-  const std::string path = platform::WithTrailingSeparator(dataFolder) + "data_.ini";
-  slotsFound = platform::FileExists(path);
-  IniDocument slots;
-  slots.LoadFile(path);
-  std::vector<std::string> sections;
-  int32_t count = slots.GetSectionNames(&sections);
-  for (int32_t i = 0; i < count; ++i) {
-    const std::string& section = sections[static_cast<size_t>(i)];
-    slotList.InsertItem(i, slots.GetText(section, "name", section),
-                        slots.GetInteger(section, "ID", 0));
-  }
+  const std::vector<EquipmentSlot> slots = ReadSlots(dataFolder, &slotsFound);
+  for (size_t i = 0; i < slots.size(); ++i)
+    slotList.InsertItem(static_cast<int>(i), slots[i].name, slots[i].item);
 }
 
-void EquipmentView::ShowAffixes(ui::Grid& grid, int32_t item, const JsonDocument& document,
-                                const SaveEditor& editor, int load) {
-  ClearRows(grid);
-  shownItem_ = item;
-  shownLoad_ = load;
-  if (document.ChildCount(EffectsPath(item)) < 2) return;
+std::vector<AffixRow> AffixRows(const JsonDocument& document, int32_t item,
+                                const SaveEditor& editor) {
+  std::vector<AffixRow> rows;
+  if (document.ChildCount(EffectsPath(item)) < 2) return rows;
   const int32_t array = document.ResolveNode(AffixesPath(item));
   if (array == 0) {
     // No RolledAffixes: the child count of an absent path is 1, so one row, read the usual way,
     // shows that nothing is there.
-    for (int32_t k = 0; k < document.ChildCount(AffixesPath(item)); ++k) {
-      grid.AppendRow(editor.AffixName(document.GetValue(AffixIdPath(item, k))));
-      grid.SetCellText(grid.RowCount() - 1, 1, CellValue(document, AffixValuePath(item, k)));
-    }
-    return;
+    for (int32_t k = 0; k < document.ChildCount(AffixesPath(item)); ++k)
+      rows.push_back({editor.AffixName(document.GetValue(AffixIdPath(item, k))),
+                      CellValue(document, AffixValuePath(item, k))});
+    return rows;
   }
   // One walk over the array: each element's EffectId and Parameters[0].value are found inside
   // it, where looking each path up from the start would make the view quadratic.
@@ -84,8 +88,19 @@ void EquipmentView::ShowAffixes(ui::Grid& grid, int32_t item, const JsonDocument
       const JsonNode& node = nodes[v - 1];
       value = node.type == kString ? CellTextOf(node.value) : node.value.str();
     }
-    grid.AppendRow(editor.AffixName(id));
-    grid.SetCellText(grid.RowCount() - 1, 1, value);
+    rows.push_back({editor.AffixName(id), value});
+  }
+  return rows;
+}
+
+void EquipmentView::ShowAffixes(ui::Grid& grid, int32_t item, const JsonDocument& document,
+                                const SaveEditor& editor, int load) {
+  ClearRows(grid);
+  shownItem_ = item;
+  shownLoad_ = load;
+  for (const AffixRow& row : AffixRows(document, item, editor)) {
+    grid.AppendRow(row.name);
+    grid.SetCellText(grid.RowCount() - 1, 1, row.value);
   }
 }
 
@@ -96,11 +111,10 @@ void EquipmentView::ClearRows(ui::Grid& grid) {
   shownLoad_ = -1;
 }
 
-bool EquipmentView::InsertAffix(const std::string& section, int32_t item, ui::Grid& grid,
-                                JsonDocument& document, const SaveEditor& editor) const {
+bool InsertAffix(JsonDocument& document, int32_t item, const AffixFields& fields) {
   JsonDocument affix;
   if (document.ChildCount(EffectsPath(item)) < 2) return false;
-  affix.ParseText(BuildAffixText(editor.GetAffixFields(section)));
+  affix.ParseText(BuildAffixText(fields));
   // Both steps have to succeed, or the document stays as it was (a lone null element, or with no
   // target array the root itself replaced, would be written by the next save). InsertDocument
   // fails only for an empty source or a table too large to index, so those are ruled out first:
@@ -115,7 +129,5 @@ bool EquipmentView::InsertAffix(const std::string& section, int32_t item, ui::Gr
     document.DeleteNode({}, node);  // not reached: the element goes again
     return false;
   }
-  grid.AppendRow(editor.AffixName(section));
-  grid.SetCellText(grid.RowCount() - 1, 1, "100");
   return true;
 }

@@ -7,6 +7,7 @@
 // only while that same document is open.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/save_editor.h"
 #include "app/texts.h"
@@ -33,6 +34,28 @@ std::string AffixesPath(int32_t item);
 std::string AffixIdPath(int32_t item, int32_t k);
 std::string AffixValuePath(int32_t item, int32_t k);
 
+// Appends the affix built from `fields` to item N's RolledAffixes. False, the document unchanged,
+// when nothing was inserted (MagicEffects with fewer than two members, no array there).
+bool InsertAffix(JsonDocument& document, int32_t item, const AffixFields& fields);
+
+// One slot of data_.ini: the item index it shows ("ID") and its name (GBK).
+struct EquipmentSlot {
+  int32_t item = 0;
+  std::string name;
+};
+// The slots of <dataFolder>/data_.ini in file order; *found says whether the file was there.
+std::vector<EquipmentSlot> ReadSlots(const std::string& dataFolder, bool* found = nullptr);
+
+// One row of the affix table: the catalogue name (the raw id when unknown) and the value of the
+// affix's first parameter, as a cell shows it.
+struct AffixRow {
+  std::string name;
+  std::string value;
+};
+// The rows of item N's rolled affixes; none when MagicEffects has fewer than two members. Linear
+// in the size of the document.
+std::vector<AffixRow> AffixRows(const JsonDocument& document, int32_t item, const SaveEditor& editor);
+
 class EquipmentView {
  public:
   bool initialised = false;
@@ -52,10 +75,6 @@ class EquipmentView {
   void ClearRows(ui::Grid& grid);
   // The item whose affixes the rows show, and whether they were built from load `load` of item N.
   bool RowsShow(int32_t item, int load) const { return shownItem_ == item && shownLoad_ == load; }
-  // Appends the affix of catalogue section `section` to item N's RolledAffixes and a row
-  // "name / 100" to the grid. False, the document unchanged, when nothing was inserted.
-  bool InsertAffix(const std::string& section, int32_t item, ui::Grid& grid,
-                   JsonDocument& document, const SaveEditor& editor) const;
 
  private:
   int32_t shownItem_ = -1;

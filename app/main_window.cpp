@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/texts.h"
 #include "app/window_layouts.h"
 
@@ -10,48 +13,65 @@ T* Find(ui::Window& window, const char* utf8Name) {
   return window.Find<T>(ControlName(utf8Name));
 }
 
+// A control the application cannot do without: a layout that lacks it is a fault of the program,
+// stopped at start rather than found by a player's click.
+template <typename T>
+T& Require(ui::Window& window, const char* utf8Name) {
+  T* control = Find<T>(window, utf8Name);
+  if (!control) {
+    std::fprintf(stderr, "fendra-editor: the window has no control %s\n", utf8Name);
+    std::abort();
+  }
+  return *control;
+}
+
+MainWindowControls ControlsOf(ui::Window& w) {
+  return MainWindowControls{
+      Require<ui::ListBox>(w, control::kCharacterList),
+      Require<ui::Grid>(w, control::kStatsGrid),
+      Require<ui::ListBox>(w, control::kSlotList),
+      Require<ui::Grid>(w, control::kAffixGrid),
+      w,
+      Require<ui::TabControl>(w, control::kTabs),
+      Require<ui::Button>(w, control::kSaveButton),
+      Require<ui::Button>(w, control::kInsertAffixButton),
+      Require<ui::Button>(w, control::kReviewButton),
+      Require<ui::Button>(w, control::kRestoreButton),
+      Require<ui::Label>(w, control::kStatusLine),
+      Require<ui::Label>(w, control::kNotice),
+      Require<ui::Button>(w, control::kChooseFolderButton),
+      Require<ui::ComboBox>(w, control::kListOrder),
+      Require<ui::ComboBox>(w, control::kLanguages),
+      Require<ui::CheckBox>(w, control::kReviewFirst),
+  };
+}
+
 }  // namespace
 
 MainWindow::MainWindow(EditorApplication& app, ui::Toolkit& toolkit)
-    : app_(app), toolkit_(toolkit) {
-  window_ = toolkit_.BuildWindow(SaveEditorWindowLayout(), nullptr);
-  ui::Window& w = *window_;
-  controls_.window = &w;
-  controls_.characterList = Find<ui::ListBox>(w, control::kCharacterList);
-  controls_.statsGrid = Find<ui::Grid>(w, control::kStatsGrid);
-  controls_.slotList = Find<ui::ListBox>(w, control::kSlotList);
-  controls_.affixGrid = Find<ui::Grid>(w, control::kAffixGrid);
-  controls_.tabs = Find<ui::TabControl>(w, control::kTabs);
-  controls_.saveButton = Find<ui::Button>(w, control::kSaveButton);
-  controls_.insertAffixButton = Find<ui::Button>(w, control::kInsertAffixButton);
-  controls_.reviewButton = Find<ui::Button>(w, control::kReviewButton);
-  controls_.restoreButton = Find<ui::Button>(w, control::kRestoreButton);
-  controls_.statusLine = Find<ui::Label>(w, control::kStatusLine);
-  controls_.notice = Find<ui::Label>(w, control::kNotice);
-  controls_.chooseFolderButton = Find<ui::Button>(w, control::kChooseFolderButton);
-  controls_.listOrder = Find<ui::ComboBox>(w, control::kListOrder);
-  controls_.languages = Find<ui::ComboBox>(w, control::kLanguages);
-  controls_.reviewFirst = Find<ui::CheckBox>(w, control::kReviewFirst);
-
-  if (controls_.characterList) controls_.characterList->onSelected = [this] { app_.OnCharacterSelected(); };
-  if (controls_.statsGrid) controls_.statsGrid->onEditFinished = [this] { app_.OnStatsCellEdited(); };
-  if (controls_.slotList) controls_.slotList->onSelected = [this] { app_.OnSlotSelected(); };
-  if (controls_.affixGrid) controls_.affixGrid->onEditFinished = [this] { app_.OnAffixCellEdited(); };
-  if (controls_.saveButton) controls_.saveButton->onClicked = [this] { app_.OnSaveClicked(); };
-  if (controls_.insertAffixButton) controls_.insertAffixButton->onClicked = [this] { OpenAffixPicker(); };
-  if (controls_.reviewButton) controls_.reviewButton->onClicked = [this] { app_.OnReviewClicked(); };
-  if (controls_.restoreButton) controls_.restoreButton->onClicked = [this] { app_.OnRestoreClicked(); };
-  if (controls_.chooseFolderButton)
-    controls_.chooseFolderButton->onClicked = [this] { app_.OnChooseFolderClicked(); };
-  if (controls_.listOrder) controls_.listOrder->onSelected = [this] { app_.OnListOrderChosen(); };
-  if (controls_.languages) controls_.languages->onSelected = [this] { app_.OnLanguageChosen(); };
-  if (controls_.reviewFirst) controls_.reviewFirst->onToggled = [this] { app_.OnReviewFirstToggled(); };
-  w.onCloseRequested = [this] {
+    : app_(app),
+      toolkit_(toolkit),
+      window_(toolkit_.BuildWindow(SaveEditorWindowLayout(), nullptr)),
+      controls_(ControlsOf(*window_)) {
+  MainWindowControls& c = controls_;
+  c.characterList.onSelected = [this] { app_.OnCharacterSelected(); };
+  c.statsGrid.onEditFinished = [this] { app_.OnStatsCellEdited(); };
+  c.slotList.onSelected = [this] { app_.OnSlotSelected(); };
+  c.affixGrid.onEditFinished = [this] { app_.OnAffixCellEdited(); };
+  c.saveButton.onClicked = [this] { app_.OnSaveClicked(); };
+  c.insertAffixButton.onClicked = [this] { OpenAffixPicker(); };
+  c.reviewButton.onClicked = [this] { app_.OnReviewClicked(); };
+  c.restoreButton.onClicked = [this] { app_.OnRestoreClicked(); };
+  c.chooseFolderButton.onClicked = [this] { app_.OnChooseFolderClicked(); };
+  c.listOrder.onSelected = [this] { app_.OnListOrderChosen(); };
+  c.languages.onSelected = [this] { app_.OnLanguageChosen(); };
+  c.reviewFirst.onToggled = [this] { app_.OnReviewFirstToggled(); };
+  window_->onCloseRequested = [this] {
     // The picker is modal: while it is open the main window cannot be closed from the screen,
     // but a close from outside (the system's session end) takes it along.
     return app_.OnCloseRequested();
   };
-  w.onCommand = [this](const std::string& command) { RunCommand(command); };
+  window_->onCommand = [this](const std::string& command) { RunCommand(command); };
 }
 
 MainWindow::~MainWindow() {

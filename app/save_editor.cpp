@@ -37,36 +37,51 @@ std::vector<std::string> Ordered(std::vector<std::string> files, ListOrder order
 
 }  // namespace
 
-void SaveEditor::DiscoverSaves(ui::ListBox& list, const SaveSearch& search, ListOrder order) {
-  std::vector<std::string> files;
-  saveFolder = ::DiscoverSaves(search, files, &searchedFolders);
-  FillList(list, std::move(files), order);
+void SaveEditor::ListCharacters(const AppPaths& paths, const std::optional<std::string>& folder,
+                                ListOrder order) {
+  if (folder) {
+    ListFolder(*folder, order);
+    return;
+  }
+  SaveSearch search;
+  search.programFolder = paths.programFolder;
+  const std::string home = paths.homeFolder ? *paths.homeFolder : platform::HomeFolder();
+  search.desktopFolder = paths.desktopFolder ? *paths.desktopFolder
+                         : paths.homeFolder  ? platform::DesktopFolder(*paths.homeFolder)
+                                             : platform::DesktopFolder();
+  // A given home stands for the whole user: the system's "Saved Games" folder is not asked.
+  search.savedGamesFolder = paths.savedGamesFolder ? *paths.savedGamesFolder
+                            : paths.homeFolder     ? std::string()
+                                                   : platform::SavedGamesFolder();
+  search.steamLibraries = platform::SteamLibrariesUnder(home);
+  DiscoverSaves(search, order);
 }
 
-void SaveEditor::ListFolder(ui::ListBox& list, const std::string& folder, ListOrder order) {
+void SaveEditor::DiscoverSaves(const SaveSearch& search, ListOrder order) {
+  foundFiles_.clear();
+  saveFolder = ::DiscoverSaves(search, foundFiles_, &searchedFolders);
+  listedFiles_ = Ordered(foundFiles_, order);
+}
+
+void SaveEditor::ListFolder(const std::string& folder, ListOrder order) {
   saveFolder = platform::WithTrailingSeparator(folder);
   searchedFolders = {saveFolder};
-  std::vector<std::string> files;
-  platform::FindFiles(saveFolder, "*.json", true, files);
-  FillList(list, std::move(files), order);
+  foundFiles_.clear();
+  platform::FindFiles(saveFolder, "*.json", true, foundFiles_);
+  listedFiles_ = Ordered(foundFiles_, order);
 }
 
-void SaveEditor::Reorder(ui::ListBox& list, ListOrder order) {
-  list.Clear();
-  listedFiles_.clear();
-  FillList(list, foundFiles_, order);
-}
+void SaveEditor::Reorder(ListOrder order) { listedFiles_ = Ordered(foundFiles_, order); }
 
-void SaveEditor::FillList(ui::ListBox& list, std::vector<std::string> files, ListOrder order) {
-  foundFiles_ = files;
-  files = Ordered(std::move(files), order);
-  // The list is not cleared: entries are added after whatever it holds.
+void SaveEditor::ShowIn(ui::ListBox& list) {
   const int first = list.ItemCount();
-  listedFiles_.assign(static_cast<size_t>(first), std::string());
-  // The window shows each file's real name; a name that two files share without their
-  // extensions (Hero.json, Hero.JSON) is shown whole.
   std::map<std::string, int> baseNames;
-  for (const std::string& file : files) ++baseNames[platform::FileBaseName(file, false)];
+  for (const std::string& file : listedFiles_) ++baseNames[platform::FileBaseName(file, false)];
+  std::vector<std::string> files;
+  for (const std::string& file : listedFiles_)
+    if (!file.empty()) files.push_back(file);
+  // Entries already in the list stand for no file.
+  listedFiles_.assign(static_cast<size_t>(first), std::string());
   for (size_t i = 0; i < files.size(); ++i) {
     const int index = first + static_cast<int>(i);
     const std::string base = platform::FileBaseName(files[i], false);
@@ -90,19 +105,6 @@ int SaveEditor::ListIndexOf(const std::string& path) const {
   for (size_t i = 0; i < listedFiles_.size(); ++i)
     if (listedFiles_[i] == path) return static_cast<int>(i);
   return -1;
-}
-
-const LoadedCharacter& SaveEditor::Load(const std::string& name, JsonDocument& document,
-                                        int listIndex) {
-  characterLoaded = true;
-  ++loadCount;
-  loaded = LoadCharacter(CharacterPath(name, listIndex), document);
-  return loaded;
-}
-
-SaveResult SaveEditor::Save(const JsonDocument& document, SaveConsent consent) {
-  if (!characterLoaded || loaded.path.empty()) return {SaveOutcome::kNoCharacter, {}, {}};
-  return SaveCharacter(document, loaded, consent);
 }
 
 void SaveEditor::LoadCatalogue(const std::string& dataFolder) {

@@ -1,12 +1,12 @@
 #pragma once
-// SaveEditor: where the characters are, reading and writing the one that is open, and the affix
-// catalogue (data.ini) with its three questions: all affixes, a display name, the template fields.
+// SaveEditor: where the characters are, and the affix catalogue (data.ini) with its three questions: all affixes, a display name, the template fields.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/character_file.h"
+#include "app/app_paths.h"
 #include "ini/ini_document.h"
 
 class JsonDocument;
@@ -38,23 +38,24 @@ class SaveEditor {
   std::string saveFolder;
   // Every folder save discovery looked in, in order (native paths).
   std::vector<std::string> searchedFolders;
-  // Set by the first load, whatever it found; saving and insertion need it.
-  bool characterLoaded = false;
-  // Counts the loads: rows built from one load never reach the document of another.
-  int loadCount = 0;
-  // The character file that is open (empty path before the first load).
-  LoadedCharacter loaded;
   IniDocument affixCatalogue;
   // Whether data.ini was there when the catalogue was loaded, and where it was looked for.
   bool catalogueFound = false;
   std::string cataloguePath;
 
-  // Save discovery: searches the locations in order and lists the files found in `list`.
-  void DiscoverSaves(ui::ListBox& list, const SaveSearch& search, ListOrder order = ListOrder::kFile);
+  // Lists the characters: the files of `folder` when one is given, else those save discovery
+  // finds in the places `paths` names; in `order`.
+  void ListCharacters(const AppPaths& paths, const std::optional<std::string>& folder,
+                      ListOrder order = ListOrder::kFile);
+  // Save discovery: searches the locations in order and lists the files found.
+  void DiscoverSaves(const SaveSearch& search, ListOrder order = ListOrder::kFile);
   // Lists the "*.json" files of one given folder instead of searching.
-  void ListFolder(ui::ListBox& list, const std::string& folder, ListOrder order = ListOrder::kFile);
-  // Lists the files found last again in `order`, replacing the list's entries.
-  void Reorder(ui::ListBox& list, ListOrder order);
+  void ListFolder(const std::string& folder, ListOrder order = ListOrder::kFile);
+  // Lists the files found last again in `order`.
+  void Reorder(ListOrder order);
+  // Shows the listed files in `list` after the entries it holds: each file's real name, the whole
+  // file name where two files share one without their extensions (Hero.json, Hero.JSON).
+  void ShowIn(ui::ListBox& list);
 
   // The file of the list entry at `listIndex` whose text is `name`: the file that entry was made
   // from, or saveFolder + name + ".json" when the entry is unknown.
@@ -63,13 +64,6 @@ class SaveEditor {
   const std::vector<std::string>& ListedFiles() const { return listedFiles_; }
   // The list index of the file `path`, or -1.
   int ListIndexOf(const std::string& path) const;
-
-  // Reads the character into `document` (cleared, then parsed laxly); a missing or unreadable
-  // file leaves what an empty text parses to. `loaded` then describes the file.
-  const LoadedCharacter& Load(const std::string& name, JsonDocument& document, int listIndex = -1);
-  // Writes `document` over the open character's file (SaveCharacter). kNoCharacter when no
-  // character is loaded.
-  SaveResult Save(const JsonDocument& document, SaveConsent consent = {});
 
   // Loads <dataFolder>/data.ini when it exists; a missing file leaves the catalogue empty.
   void LoadCatalogue(const std::string& dataFolder);
@@ -80,8 +74,6 @@ class SaveEditor {
   AffixFields GetAffixFields(std::string_view id) const;
 
  private:
-  void FillList(ui::ListBox& list, std::vector<std::string> files, ListOrder order);
-
   std::vector<std::string> listedFiles_;
   std::vector<std::string> foundFiles_;  // in the order the folder listing gave them
 };

@@ -35,6 +35,8 @@
 #include "app/character_file.h"
 #include "app/editor_application.h"
 #include "app/equipment_view.h"
+#include "app/main_window.h"
+#include "app/window_layouts.h"
 #include "app/save_editor.h"
 #include "app/stats_table.h"
 #include "app/text_encoding.h"
@@ -170,22 +172,20 @@ void BM_ReadTables(benchmark::State& state, int mb) {
     state.SkipWithError("the save has no statistics or no affixes for item 4");
 }
 
-// One affix appended to item 4 through EquipmentView; removed again outside the timing.
+// One affix appended to item 4; removed again outside the timing.
 void BM_InsertAffix(benchmark::State& state, int mb) {
   JsonDocument document;
   Fendra::Load(ReadSave(mb), document);
-  ui::MemoryGrid grid;
-  EquipmentView view;
+  const AffixFields fields = Catalogue().GetAffixFields("Affix_CritChance");
   const std::string affixes = AffixesPath(kItem);
   for (auto _ : state) {
-    if (!view.InsertAffix("Affix_CritChance", kItem, grid, document, Catalogue())) {
+    if (!InsertAffix(document, kItem, fields)) {
       state.SkipWithError("no affix inserted");
       break;
     }
     state.PauseTiming();
     const int32_t count = document.ChildCount(affixes);
     document.DeleteNode(affixes + "[" + std::to_string(count - 1) + "]", {});
-    grid.DeleteRow(grid.RowCount() - 1);
     state.ResumeTiming();
   }
 }
@@ -194,10 +194,17 @@ void BM_InsertAffix(benchmark::State& state, int mb) {
 // character list reading `characterFolder`.
 struct EditorOnControls {
   explicit EditorOnControls(const std::string& characterFolder)
-      : app(Paths(characterFolder), dialogs, settings) {
-    characters.onSelected = [this] { app.OnCharacterSelected(); };
-    slots.onSelected = [this] { app.OnSlotSelected(); };
-    app.OnMainWindowCreated({&characters, &statsGrid, &slots, &affixGrid});
+      : app(Paths(characterFolder), toolkit.dialogs(), toolkit.settings()),
+        window(app, toolkit),
+        characters(Control<ui::MemoryListBox>(control::kCharacterList)),
+        slots(Control<ui::MemoryListBox>(control::kSlotList)),
+        statsGrid(Control<ui::MemoryGrid>(control::kStatsGrid)),
+        affixGrid(Control<ui::MemoryGrid>(control::kAffixGrid)) {
+    window.Initialise();
+  }
+  template <typename T>
+  T& Control(const char* name) {
+    return *window.window().Find<T>(ControlName(name));
   }
   static AppPaths Paths(const std::string& characterFolder) {
     AppPaths paths;
@@ -216,11 +223,13 @@ struct EditorOnControls {
     return entry >= 0 && slot >= 0;
   }
 
-  ui::MemoryDialogs dialogs;
-  ui::MemorySettings settings;
+  ui::MemoryToolkit toolkit;
   EditorApplication app;
-  ui::MemoryListBox characters, slots;
-  ui::MemoryGrid statsGrid, affixGrid;
+  MainWindow window;
+  ui::MemoryListBox& characters;
+  ui::MemoryListBox& slots;
+  ui::MemoryGrid& statsGrid;
+  ui::MemoryGrid& affixGrid;
 };
 
 // What the player waits for: the list entry clicked (the file read, converted and parsed, the
@@ -261,7 +270,7 @@ void BM_SaveCharacter(benchmark::State& state, int mb) {
   int64_t round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    editor.app.RecordEdit(gold, [&] {
+    editor.app.character().Record(gold, [&] {
       return document.SetValue("", gold, std::to_string(1000 + round++ % 2), kString);
     });
     state.ResumeTiming();

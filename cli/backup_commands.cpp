@@ -22,9 +22,9 @@ class BackupsCommand : public CharacterCommand {
   }
   int Execute() override {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
+    if (const int failed = session.Open(name_)) return failed;
     std::string out;
-    for (const BackupRow& row : DescribeBackups(session.app().saveEditor().loaded.path))
+    for (const BackupRow& row : session.character().Backups())
       out += row.entry.id + '\t' + row.entry.time + '\t' + std::to_string(row.entry.size) + '\t' +
              session.ToTerminal(row.level) + '\t' + session.ToTerminal(row.gold) + '\t' +
              (row.entry.original ? "1" : "0") + '\t' + (row.damaged ? "1" : "0") + '\n';
@@ -48,12 +48,11 @@ class RestoreCommand : public CharacterCommand {
   }
   int Execute() override {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    const std::string path = session.app().saveEditor().loaded.path;
-    const std::vector<BackupEntry> backups = ListBackups(path);
+    if (const int failed = session.Open(name_)) return failed;
+    const std::vector<BackupEntry> backups = ListBackups(session.character().loaded().path);
     const BackupEntry* entry = FindBackup(backups, backup_);
     if (!entry) return Fail(kExitFailed, "no backup '" + backup_ + "' of " + name_);
-    const RestoreResult result = RestoreBackup(path, *entry, force_, force_);
+    const RestoreResult result = session.character().Restore(*entry, force_, force_);
     switch (result.outcome) {
       case RestoreOutcome::kRestored: return kExitOk;
       case RestoreOutcome::kIncomplete:
@@ -83,8 +82,9 @@ class DiffCommand : public CharacterCommand {
   }
   int Execute() override {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    const std::string path = session.app().saveEditor().loaded.path;
+    if (const int failed = session.Open(name_)) return failed;
+    const OpenCharacter& character = session.character();
+    const std::string path = character.loaded().path;
     std::string otherPath;
     const std::vector<BackupEntry> backups = ListBackups(path);
     if (other_.empty()) {
@@ -108,12 +108,12 @@ class DiffCommand : public CharacterCommand {
                                   (read.damage.damaged() ? " (" + DescribeDamage(read.damage) + ")" : ""));
     // What saving the character would write: where its file is not standard JSON, that differs
     // from what was read, and the differences are listed too.
-    const LoadedCharacter& loaded = session.app().saveEditor().loaded;
+    const LoadedCharacter& loaded = character.loaded();
     const bool rewritten = loaded.damage.kind == Damage::Kind::kNotStandard;
-    const JsonDocument written = rewritten ? AsWritten(session.app().document()) : JsonDocument();
+    const JsonDocument written = rewritten ? AsWritten(character.document()) : JsonDocument();
     if (rewritten) LoadCharacterAsItReads(otherPath, other);
     const std::vector<ValueChange> changes =
-        DiffDocuments(other, rewritten ? written : session.app().document());
+        DiffDocuments(other, rewritten ? written : character.document());
     std::string out;
     for (const ValueChange& change : changes)
       out += session.ToTerminal(change.path) + '\t' + session.ToTerminal(change.before) + '\t' +

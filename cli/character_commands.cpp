@@ -1,8 +1,10 @@
 // fendra-cli list | stats | set | slots | catalogue | affixes | set-affix | add-affix.
 //
-// They run the editor itself (CharacterSession): the window's handlers on in-memory controls.
+// Each opens the character it names (CharacterSession, an OpenCharacter) and runs the editor's
+// own operations on it.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,7 +17,6 @@
 #include "app/equipment_view.h"
 #include "app/stats_table.h"
 #include "app/value_commit.h"
-#include "app/window_layouts.h"
 #include "cli/character_commands.h"
 #include "cli/character_session.h"
 #include "json/json_document.h"
@@ -103,13 +104,12 @@ class ListCommand : public CharacterCommand {
                                                        : ": no such folder"));
     }
     CharacterSession session(Options());
-    const std::vector<std::string>& listed = session.app().saveEditor().ListedFiles();
     std::string out;
-    for (int i = 0; i < session.characters().ItemCount(); ++i) {
+    for (const std::string& file : session.saves().ListedFiles()) {
       // The file's own base name, so that it can be given back as NAME; a line break or an ESC in
       // it would break the one-name-a-line output or drive the terminal, so those are escaped.
-      const std::string name = raw_ ? session.characters().ItemText(i)
-                                    : platform::FileBaseName(listed[static_cast<size_t>(i)]);
+      const std::string name = raw_ ? platform::Utf8ToGbk(platform::FileBaseName(file, false))
+                                    : platform::FileBaseName(file);
       out += EscapedName(name);
       out += '\n';
     }
@@ -128,8 +128,14 @@ class StatsCommand : public CharacterCommand {
   }
   int Execute() override {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    WriteOut(session.Rows(session.stats()));
+    if (const int failed = session.Open(name_)) return failed;
+    StatsTable stats;
+    stats.AppendPaths();
+    std::string out;
+    for (int row = 1; !stats.PathOf(row).empty(); ++row)
+      out += session.Row(StatsTable::LabelOf(row, Language::kSimplifiedChinese),
+                         CellValue(session.character().document(), stats.PathOf(row)));
+    WriteOut(out);
     return kExitOk;
   }
 
@@ -149,8 +155,11 @@ class SetCommand : public CharacterCommand {
   int Execute() override {
     if (pairs_.size() % 2 != 0) return Fail(kExitUsage, "set: every PATH needs a VALUE");
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    JsonDocument& document = session.app().document();
+    if (const int failed = session.Open(name_)) return failed;
+    OpenCharacter& character = session.character();
+    const JsonDocument& document = character.document();
+    StatsTable stats;
+    stats.AppendPaths();
     for (size_t i = 0; i < pairs_.size(); i += 2) {
       const std::string& path = pairs_[i];
       const std::string enginePath = ToEngine(path, raw_);
@@ -164,13 +173,13 @@ class SetCommand : public CharacterCommand {
                                      "; setting it would replace all it holds; nothing was written "
                                      "(--force replaces it)");
       // A stat gets the window's hints as warnings; the value is stored as typed.
-      const int row = session.app().statsTable().RowOf(enginePath);
-      const ValueHint hint = row > 0 ? StatValueHint(document, enginePath, value) : ValueHint::kNone;
+      const ValueHint hint =
+          stats.RowOf(enginePath) > 0 ? character.HintFor(enginePath, value) : ValueHint::kNone;
       if (hint == ValueHint::kNotANumber)
         Warn(path + " holds a number, and \"" + pairs_[i + 1] + "\" is not one; it is stored as text");
       else if (hint == ValueHint::kOutOfRange)
         Warn(path + ": " + pairs_[i + 1] + " is outside what the game stores (0 to 2147483647)");
-      session.app().RecordEdit(node, [&] { return CommitCellValue(document, enginePath, value); });
+      character.SetValue(enginePath, value);
     }
     return session.Save();
   }
@@ -189,9 +198,8 @@ class SlotsCommand : public CharacterCommand {
     WarnOnLoneLineFeeds(globals_, "data_.ini");
     CharacterSession session(Options());
     std::string out;
-    for (int i = 0; i < session.slots().ItemCount(); ++i)
-      out += std::to_string(session.slots().ItemData(i)) + '\t' +
-             session.ToTerminal(session.slots().ItemText(i)) + '\n';
+    for (const EquipmentSlot& slot : ReadSlots(session.DataFolder()))
+      out += std::to_string(slot.item) + '\t' + session.ToTerminal(slot.name) + '\n';
     WriteOut(out);
     return kExitOk;
   }
@@ -209,17 +217,14 @@ class CatalogueCommand : public CharacterCommand {
     WarnOnLoneLineFeeds(globals_, "data.ini");
     CharacterSession session(Options());
     // The picker's own list, searched as the picker's search field searches it.
-    session.window().OpenAffixPicker();
-    const AffixPickerControls& picker = session.window().pickerControls();
-    if (!find_.empty() && picker.search) {
-      picker.search->SetText(ToGbk(find_, raw_));
-      session.app().OnAffixSearchChanged(picker);
-    }
-    const std::vector<std::string>& sections = session.app().PickerSections();
+    std::vector<std::string> ids;
+    std::vector<std::string> names;
+    session.catalogue().ListAffixes(ids, names);
+    const AffixSearch search(ids, names);
     std::string out;
-    for (int i = 0; i < picker.affixList->ItemCount(); ++i)
-      out += session.ToTerminal(sections[static_cast<size_t>(i)]) + '\t' +
-             session.ToTerminal(picker.affixList->ItemText(i)) + '\n';
+    for (const int32_t i : search.Find(ToGbk(find_, raw_)))
+      out += session.ToTerminal(ids[static_cast<size_t>(i)]) + '\t' +
+             session.ToTerminal(names[static_cast<size_t>(i)]) + '\n';
     WriteOut(out);
     return kExitOk;
   }
@@ -239,9 +244,11 @@ class AffixesCommand : public CharacterCommand {
   }
   int Execute() override {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    session.SelectItem(item_);
-    WriteOut(session.Rows(session.affixes()));
+    if (const int failed = session.Open(name_)) return failed;
+    std::string out;
+    for (const AffixRow& row : AffixRows(session.character().document(), item_, session.catalogue()))
+      out += session.Row(row.name, row.value);
+    WriteOut(out);
     return kExitOk;
   }
 
@@ -264,26 +271,22 @@ class SetAffixCommand : public CharacterCommand {
   }
   int Execute() override {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    session.SelectItem(item_);
-    if (row_ >= session.affixes().RowCount())
+    if (const int failed = session.Open(name_)) return failed;
+    OpenCharacter& character = session.character();
+    if (static_cast<size_t>(row_) >
+        AffixRows(character.document(), item_, session.catalogue()).size())
       return Fail(kExitFailed, "item " + std::to_string(item_) + " has no affix row " +
                                    std::to_string(row_) + "; nothing was written");
     // The window's hints as warnings, the value stored as typed, as `set` does for a stat.
     const std::string value = ToCell(value_, raw_);
-    const ValueHint hint =
-        StatValueHint(session.app().document(), AffixValuePath(item_, row_ - 1), value);
+    const std::string path = AffixValuePath(item_, row_ - 1);
+    const ValueHint hint = character.HintFor(path, value);
     const std::string where = "item " + std::to_string(item_) + " affix row " + std::to_string(row_);
     if (hint == ValueHint::kNotANumber)
       Warn(where + " holds a number, and \"" + value_ + "\" is not one; it is stored as text");
     else if (hint == ValueHint::kOutOfRange)
       Warn(where + ": " + value_ + " is outside what the game stores (0 to 2147483647)");
-    auto& answer = session.dialogs().answer;
-    const auto asked = answer;
-    answer = [](const ui::MemoryDialogs::Shown&) { return 0; };
-    session.affixes().Edit(row_, 1, value);
-    answer = asked;
-    if (!session.app().LastEditApplied())
+    if (character.SetValue(path, value) == OpenCharacter::SetOutcome::kNoNode)
       return Fail(kExitFailed, "affix row " + std::to_string(row_) +
                                    " has no value to set; nothing was written");
     return session.Save();
@@ -308,23 +311,20 @@ class AddAffixCommand : public CharacterCommand {
   }
   int Execute() override {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name_)) return failed;
-    session.SelectItem(item_);
-    session.window().OpenAffixPicker();
-    const AffixPickerControls& picker = session.window().pickerControls();
-    const std::vector<std::string>& sections = session.app().PickerSections();
+    if (const int failed = session.Open(name_)) return failed;
+    const SaveEditor& catalogue = session.catalogue();
     const std::string wanted = ToGbk(section_, raw_);
-    int choice = -1;
-    for (size_t i = 0; i < sections.size() && choice < 0; ++i)
-      if (sections[i] == wanted) choice = static_cast<int>(i);
-    if (choice < 0) return Fail(kExitUsage, "no affix '" + section_ + "' in data.ini");
-    picker.affixList->SetCurrentSelection(choice);
-    if (!session.app().OnInsertClicked(picker))
+    std::vector<std::string> ids;
+    std::vector<std::string> names;
+    catalogue.ListAffixes(ids, names);
+    if (std::find(ids.begin(), ids.end(), wanted) == ids.end())
+      return Fail(kExitUsage, "no affix '" + section_ + "' in data.ini");
+    if (!session.character().InsertAffix(item_, catalogue.GetAffixFields(wanted)))
       return Fail(kExitFailed, "item " + std::to_string(item_) +
                                    " takes no affix (no MagicEffects with two members and a "
                                    "RolledAffixes array); nothing was written");
     if (const int failed = session.Save()) return failed;
-    WriteOut(session.RowLine(session.affixes(), session.affixes().RowCount() - 1));
+    WriteOut(session.Row(catalogue.AffixName(wanted), "100"));
     return kExitOk;
   }
 

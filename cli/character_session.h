@@ -1,16 +1,13 @@
 #pragma once
-// The editor's main window without a window, for the character commands: the same application,
-// the same wiring (MainWindow) and the same handlers, on in-memory controls. A command selects,
-// types and clicks where the user of the window would; questions the window would ask are
-// answered by --force (yes) or refused.
-#include <optional>
+// What a character command opens: the characters listed as the window lists them (--saves, or
+// save discovery), the catalogue and slots of --data, and one OpenCharacter. Questions the window
+// would ask are answered by --force (yes) or refused.
 #include <string>
+#include <vector>
 
-#include "app/editor_application.h"
-#include "app/main_window.h"
-#include "app/save_lock.h"
+#include "app/open_character.h"
+#include "app/save_editor.h"
 #include "cli/command.h"
-#include "platform/memory_ui.h"
 
 namespace cli {
 
@@ -25,49 +22,37 @@ class CharacterSession {
  public:
   explicit CharacterSession(const SessionOptions& options);
 
-  EditorApplication& app() { return app_; }
-  ui::MemoryListBox& characters() { return *characters_; }
-  ui::MemoryListBox& slots() { return *slots_; }
-  ui::MemoryGrid& stats() { return *stats_; }
-  ui::MemoryGrid& affixes() { return *affixes_; }
-  MainWindow& window() { return window_; }
-  ui::MemoryDialogs& dialogs() { return toolkit_.memoryDialogs(); }
+  // The characters found, as `list` prints them, and data.ini (read when first asked for).
+  SaveEditor& saves() { return saves_; }
+  const SaveEditor& catalogue();
+  // The folder of data.ini and data_.ini.
+  std::string DataFolder() const;
+  OpenCharacter& character() { return character_; }
 
-  // Selects the character NAME in the list (loading it); a damaged save is warned about on
-  // standard error. Outside input must not choose another path: a NAME with a separator, "." or
-  // "..", or one that is not a listed file of the character folder, is refused (exit status 2,
-  // printed), and so is a file that cannot be read; 0 when it is open. A command that writes takes
-  // the save's lock first and keeps it to the end (another editor holding it: exit status 1).
-  int SelectCharacter(const std::string& name);
-  // Selects the slot of equipped item ITEM; an item that data_.ini names no slot for gets an
-  // entry of its own, as if the list had one.
-  void SelectItem(int32_t item);
-  // "保存数据": 0 when saved; otherwise the reason printed and the exit status: 1 for a save
-  // refused (damaged or changed without --force, or a text that would not load), 2 for a file
-  // that cannot be written.
+  // Opens the character NAME; a damaged save is warned about on standard error. Outside input
+  // must not choose another path: a NAME with a separator, "." or "..", or one that is not a
+  // listed file of the character folder, is refused (exit status 2, printed), and so is a file
+  // that cannot be read; 0 when it is open. A command that writes takes the save's lock first and
+  // keeps it to the end (another editor holding it: exit status 1).
+  int Open(const std::string& name);
+  // Saves the character: 0 when saved (or when the file holds the values already); otherwise
+  // the reason printed and the exit status: 1 for a save refused (damaged or changed without
+  // --force, locked, a text that would not load), 2 for a file that cannot be written.
   int Save();
 
-  // label<TAB>value for grid rows 1 and up, as the player reads the cells (ShownToTerminal).
-  std::string Rows(const ui::Grid& grid) const;
-  std::string RowLine(const ui::Grid& grid, int row) const;
   std::string ToTerminal(const std::string& gbk) const { return cli::ToTerminal(gbk, raw_); }
+  // label<TAB>value, as the player reads the cells (ShownToTerminal).
+  std::string Row(const std::string& label, const std::string& value) const;
 
  private:
-  static AppPaths PathsOf(const SessionOptions& options);
-
+  SessionOptions options_;
   bool raw_;
-  bool writes_;
-  SaveLock lock_;
-  ui::MemoryToolkit toolkit_;
-  EditorApplication app_;
-  MainWindow window_;
-  ui::MemoryListBox* characters_;
-  ui::MemoryListBox* slots_;
-  ui::MemoryGrid* stats_;
-  ui::MemoryGrid* affixes_;
+  SaveEditor saves_;
+  bool catalogueRead_ = false;
+  OpenCharacter character_;
 };
 
-// The English description of a damaged save's damage (GBK parser messages converted).
+// The English description of a damaged save's damage (UTF-8).
 std::string DescribeDamage(const Damage& damage);
 
 }  // namespace cli

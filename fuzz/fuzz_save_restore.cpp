@@ -89,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int restoreFailAt = data[2] % 24, restoreError = ErrorOf(data[3]);
   const std::string game(reinterpret_cast<const char*>(data) + 4, size - 4);
   Clear();
-  ResetBackupsOfThisRun();
   const std::string path = Folder() + "/Hero.json";
   if (!platform::WriteNewFile(path, game)) return 0;
 

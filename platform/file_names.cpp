@@ -51,3 +51,16 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string ReadableTimeStamp(std::string_view stamp, bool withDate) {
+  if (stamp.size() < 15) return std::string(stamp);
+  const std::string time = std::string(stamp.substr(9, 2)) + ":" + std::string(stamp.substr(11, 2)) +
+                           ":" + std::string(stamp.substr(13, 2));
+  if (!withDate) return time;
+  return std::string(stamp.substr(0, 4)) + "-" + std::string(stamp.substr(4, 2)) + "-" +
+         std::string(stamp.substr(6, 2)) + " " + time;
+}
+
+}  // namespace platform

@@ -168,6 +168,8 @@ void SetWriteFaultForTesting(std::function<int(std::string_view step)> hook);
 
 // The local time now as "yyyymmdd-hhmmss".
 std::string LocalTimeStamp();
+// A stamp "yyyymmdd-hhmmss" as people read it: "yyyy-mm-dd hh:mm:ss", or only "hh:mm:ss".
+std::string ReadableTimeStamp(std::string_view stamp, bool withDate = true);
 
 // Lists the regular files of one folder whose names match `pattern` (Windows wildcard rules: "*"
 // any run, "?" one character, letters without regard to case; on Windows the system's own

@@ -79,11 +79,11 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosMatchTheSurvivingEdits) {
   std::vector<Edit> undone;  // those that can be redone, the next one last
   for (int step = 0; step < 400; ++step) {
     const int action = static_cast<int>(random() % 10);
-    if (action < 2 && window.app.history().CanUndo()) {
+    if (action < 2 && window.app.character().history().CanUndo()) {
       window.memoryWindow().RunCommand(command::kUndo);
       undone.push_back(done.back());
       done.pop_back();
-    } else if (action < 4 && window.app.history().CanRedo()) {
+    } else if (action < 4 && window.app.character().history().CanRedo()) {
       window.memoryWindow().RunCommand(command::kRedo);
       done.push_back(undone.back());
       undone.pop_back();
@@ -91,7 +91,7 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosMatchTheSurvivingEdits) {
       Edit edit;
       edit.kind = static_cast<int>(random() % 3);
       edit.text = texts[random() % std::size(texts)];
-      const size_t before = window.app.history().Position();
+      const size_t before = window.app.character().history().Position();
       if (edit.kind == 0) {
         edit.row = 1 + static_cast<int>(random() % 9);
         window.stats.Edit(edit.row, 1, Gbk(edit.text));
@@ -109,7 +109,7 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosMatchTheSurvivingEdits) {
             window.app.PickerSections()[static_cast<size_t>(picker.affixList->CurrentSelection())]));
         window.app.OnInsertClicked(picker);
       }
-      if (window.app.history().Position() != before) {  // an edit that changed nothing is none
+      if (window.app.character().history().Position() != before) {  // an edit that changed nothing is none
         done.push_back(edit);
         undone.clear();
       }
@@ -122,7 +122,7 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosMatchTheSurvivingEdits) {
     // The grids follow the document.
     ASSERT_EQ(window.stats.CellText(1, 1), CellValue(window.app.document(), "Stats.Level"));
   }
-  while (window.app.history().CanUndo()) window.memoryWindow().RunCommand(command::kUndo);
+  while (window.app.character().history().CanUndo()) window.memoryWindow().RunCommand(command::kUndo);
   EXPECT_EQ(Saved(), loaded);
   EXPECT_FALSE(Marked());
 }
@@ -146,7 +146,7 @@ TEST_F(EditHistoryTest, TheMarkerFollowsSavesAndIsClearedByLoading) {
   // Loading another character (or this one again) starts a new history.
   window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 1; };  // 不保存
   window.SelectCharacter("Hero");
-  EXPECT_FALSE(window.app.history().CanUndo());
+  EXPECT_FALSE(window.app.character().history().CanUndo());
   EXPECT_FALSE(Marked());
 }
 

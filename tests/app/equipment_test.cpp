@@ -168,9 +168,8 @@ TEST_F(EquipmentTest, LoadingAnotherCharacterRebuildsTheRowsOfTheSelectedSlot) {
   EXPECT_EQ(MainWindow::Values(window.affixes), (std::vector<std::string>{"18", "7%"}));
 
   // Rows built from an earlier load never reach the document now open.
-  SaveEditor& editor = window.app.saveEditor();
-  window.app.equipmentView().ShowAffixes(window.affixes, 0, window.app.document(), editor,
-                                         editor.loadCount - 1);
+  window.app.equipmentView().ShowAffixes(window.affixes, 0, window.app.document(),
+                                         window.app.saveEditor(), window.app.character().openCount() - 1);
   const std::vector<JsonNode> before = window.app.document().Nodes();
   window.affixes.Edit(1, 1, "1");
   EXPECT_FALSE(window.app.LastEditApplied());
@@ -199,8 +198,8 @@ TEST_F(EquipmentTest, ThePickerListsTheCatalogueOnce) {
     EXPECT_EQ(names, (std::vector<std::string>{"火焰伤害", "Plain", "冰霜伤害"}));
     EXPECT_EQ(picker->affixList.CurrentSelection(), 0);
   }
-  EXPECT_EQ(window.app.affixIds(), (std::vector<std::string>{"Affix_Fire", "Plain", "Affix_Frost"}));
-  EXPECT_EQ(window.app.affixNames().size(), 3u);
+  EXPECT_EQ(window.app.PickerSections(),
+            (std::vector<std::string>{"Affix_Fire", "Plain", "Affix_Frost"}));
 }
 
 // The nodes of the subtree at `path`, depths made relative, the top node's name and parent type

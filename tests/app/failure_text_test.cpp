@@ -54,12 +54,10 @@ const std::vector<Cause>& Causes() {
 class FailureTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBackupsOfThisRun();
     setup.AddCharacter("Hero", kHero);
   }
   void TearDown() override {
     platform::SetWriteFaultForTesting({});
-    ResetBackupsOfThisRun();
   }
   std::string HeroFile() const { return setup.saves + "/Hero.json"; }
 

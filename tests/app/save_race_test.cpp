@@ -62,14 +62,12 @@ std::vector<std::string> Strays(const std::string& folder) {
 class SaveRaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBackupsOfThisRun();
     SetSaveLockWait(50);
     setup.AddCharacter("Hero", kHero);
   }
   void TearDown() override {
     SetSaveStepHook({});
     SetSaveLockWait(3000);
-    ResetBackupsOfThisRun();
   }
   std::string HeroFile() const { return setup.saves + "/Hero.json"; }
   std::unique_ptr<MainWindow> OpenAndEdit() {
@@ -117,7 +115,6 @@ TEST_F(SaveRaceTest, AWriteBetweenTheStepsOfASaveIsNeverLost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetBackupsOfThisRun();
     setup.AddCharacter("Hero", kHero);
     std::unique_ptr<MainWindow> window = OpenAndEdit();
     AtStep(c.step, [&] { c.game(HeroFile()); });
@@ -215,7 +212,6 @@ TEST_F(SaveRaceTest, AFailingWriteStepLeavesNoHalfFile) {
   for (int failAt = 1;; ++failAt) {
     SCOPED_TRACE(failAt);
     fs::remove_all(U8(setup.saves));
-    ResetBackupsOfThisRun();
     setup.AddCharacter("Hero", kHero);
     std::unique_ptr<MainWindow> window = OpenAndEdit();
     int count = 0;

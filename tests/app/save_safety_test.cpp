@@ -21,11 +21,9 @@ std::vector<std::string> SlotIni() { return {"[Weapon]", "name=武器", "ID=0"};
 class SaveSafetyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBackupsOfThisRun();
     WriteFile(setup.program + "/data_.ini", IniText(SlotIni()));
     setup.AddCharacter("Hero", kHero);
   }
-  void TearDown() override { ResetBackupsOfThisRun(); }
   std::string HeroFile() const { return setup.saves + "/Hero.json"; }
   // A window on the saves, Hero open.
   std::unique_ptr<MainWindow> Open() {
@@ -94,10 +92,9 @@ std::vector<DamagedCase> DamagedCases() {
 TEST_F(SaveSafetyTest, ADamagedSaveIsWrittenOnlyWhenThePlayerAgrees) {
   for (const DamagedCase& c : DamagedCases()) {
     SCOPED_TRACE(c.name);
-    ResetBackupsOfThisRun();
     setup.AddCharacter("Hero", c.bytes);
     std::unique_ptr<MainWindow> window = Open();
-    EXPECT_EQ(window->app.saveEditor().loaded.damage.kind, c.kind);
+    EXPECT_EQ(window->app.character().loaded().damage.kind, c.kind);
     ASSERT_EQ(window->shown().size(), 1u);
     EXPECT_EQ(window->shown()[0].kind, ui::MessageKind::kWarning);
     EXPECT_NE(platform::GbkToUtf8(window->shown()[0].text).find(c.shownPart), std::string::npos)
@@ -116,7 +113,7 @@ TEST_F(SaveSafetyTest, ADamagedSaveIsWrittenOnlyWhenThePlayerAgrees) {
     window->dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };
     ASSERT_TRUE(window->app.OnSaveClicked(&error)) << error;
     EXPECT_NE(ReadFile(HeroFile()).find("\"Level\":\t4"), std::string::npos);
-    EXPECT_FALSE(window->app.saveEditor().loaded.damage.damaged());
+    EXPECT_FALSE(window->app.character().loaded().damage.damaged());
     // The damaged file itself is kept as the backup.
     const std::vector<BackupEntry> backups = ListBackups(HeroFile());
     ASSERT_EQ(backups.size(), 1u);
@@ -132,7 +129,7 @@ TEST_F(SaveSafetyTest, TheReviewListsWhatSavingWouldRewrite) {
       "{\"Stats\":{\"Level\":3,\"Gold\":5},\"Name\":\"R\xE9nger\",\"Motto\":\"\\q\",\"Same\":\"\\u0041\"}";
   setup.AddCharacter("Hero", bytes);
   std::unique_ptr<MainWindow> window = Open();
-  ASSERT_EQ(window->app.saveEditor().loaded.damage.kind, Damage::Kind::kNotStandard);
+  ASSERT_EQ(window->app.character().loaded().damage.kind, Damage::Kind::kNotStandard);
   std::vector<std::vector<std::string>> rows;
   window->dialogs().chooseFromTable = [&](const ui::TableDialog& table) {
     rows.clear();
@@ -160,7 +157,7 @@ TEST_F(SaveSafetyTest, AnEmptySaveIsToldOnOpenAndNeverWritten) {
   for (const std::string bytes : {"", " \r\n"}) {
     setup.AddCharacter("Hero", bytes);
     std::unique_ptr<MainWindow> window = Open();
-    EXPECT_FALSE(window->app.saveEditor().loaded.damage.damaged());
+    EXPECT_FALSE(window->app.character().loaded().damage.damaged());
     ASSERT_EQ(window->shown().size(), 1u);
     EXPECT_EQ(window->shown()[0].kind, ui::MessageKind::kWarning);
     EXPECT_NE(platform::GbkToUtf8(window->shown()[0].text).find("存档是空的"), std::string::npos)
@@ -169,8 +166,8 @@ TEST_F(SaveSafetyTest, AnEmptySaveIsToldOnOpenAndNeverWritten) {
     // whatever asks it.
     EXPECT_FALSE(window->app.OnSaveClicked());
     EXPECT_EQ(window->app.LastSave().outcome, SaveOutcome::kNothingToSave);
-    EXPECT_EQ(window->app.saveEditor().Save(window->app.document()).outcome,
-              SaveOutcome::kEmptyDocument);
+    LoadedCharacter loaded = window->app.character().loaded();
+    EXPECT_EQ(SaveCharacter(window->app.document(), loaded).outcome, SaveOutcome::kEmptyDocument);
     EXPECT_EQ(ReadFile(HeroFile()), bytes);
   }
 }

@@ -32,8 +32,6 @@ std::vector<std::string> AllEntriesIn(const std::string& folder) {
 
 class SavingTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetBackupsOfThisRun(); }
-  void TearDown() override { ResetBackupsOfThisRun(); }
   Installation setup;
 };
 
@@ -127,7 +125,6 @@ TEST_F(SavingTest, TheFirstOverwriteKeepsABackupThatIsNeverListed) {
 TEST_F(SavingTest, TheNewestTenBackupsAndTheOriginalAreKept) {
   setup.AddCharacter("Hero", "{\"Stats\":{\"Level\":0}}");
   for (int run = 1; run <= 12; ++run) {
-    ResetBackupsOfThisRun();  // each a new run of the program
     MainWindow window(setup.Paths());
     window.Create();
     window.SelectCharacter("Hero");
@@ -256,11 +253,12 @@ TEST_F(SavingTest, EveryDemoCharacterSurvivesLoadAndSave) {
     std::vector<JsonNode> before = Loaded(path);
     ASSERT_GT(before.size(), 1u) << path;
     // The button has nothing to save without an edit: the writer it runs is asked directly.
-    ASSERT_TRUE(window.app.saveEditor().Save(window.app.document()).saved()) << path;
+    LoadedCharacter loaded = window.app.character().loaded();
+    ASSERT_TRUE(SaveCharacter(window.app.document(), loaded).saved()) << path;
     std::string first = ReadFile(path);
     EXPECT_EQ(Loaded(path), before) << path;
     EXPECT_NE(first.substr(0, 3), "\xEF\xBB\xBF");
-    ASSERT_TRUE(window.app.saveEditor().Save(window.app.document()).saved());
+    ASSERT_TRUE(SaveCharacter(window.app.document(), loaded).saved());
     EXPECT_EQ(ReadFile(path), first) << "a second save changes nothing: " << path;
   }
   // The character whose name GBK cannot spell keeps it, as the JSON escape of the same text.

@@ -42,7 +42,7 @@ TEST_F(StatsTest, TheGridHasTheHeaderAndNineLabelsOnce) {
 }
 
 TEST_F(StatsTest, SelectingACharacterFillsTheNineCellsAsStored) {
-  EXPECT_TRUE(window.app.saveEditor().characterLoaded);
+  EXPECT_TRUE(window.app.character().IsOpen());
   EXPECT_EQ(MainWindow::Values(window.stats),
             (std::vector<std::string>{"12", "3400", "0", "2", "1.5e+3", R"(say "hi")", "true",
                                       "力", "-7"}));
@@ -195,7 +195,7 @@ TEST_F(StatsTest, AStatTheSaveLacksIsAddedWhenThePlayerAgrees) {
 TEST_F(StatsTest, AVanishedFileLoadsAsNothingButCountsAsLoaded) {
   fs::remove(setup.saves + "/Other.json");
   window.SelectCharacter("Other");
-  EXPECT_TRUE(window.app.saveEditor().characterLoaded);
+  EXPECT_TRUE(window.app.character().IsOpen());
   EXPECT_EQ(MainWindow::Values(window.stats), std::vector<std::string>(9, ""));
 }
 
@@ -205,7 +205,7 @@ TEST(StatsSelection, NoSelectionLoadsNothing) {
   MainWindow window(setup.Paths());
   window.Create();
   window.app.OnCharacterSelected();
-  EXPECT_FALSE(window.app.saveEditor().characterLoaded);
+  EXPECT_FALSE(window.app.character().IsOpen());
   EXPECT_EQ(window.app.document().NodeCount(), 0);
 }
 

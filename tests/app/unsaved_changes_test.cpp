@@ -14,10 +14,8 @@ constexpr const char* kOriginal = R"({"Stats":{"Level":3,"Gold":10}})";
 class UnsavedChangesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBackupsOfThisRun();
     setup.AddCharacter("Hero", kOriginal);
   }
-  void TearDown() override { ResetBackupsOfThisRun(); }
   std::string HeroFile() const { return platform::JoinPath(setup.saves, "Hero.json"); }
   bool BackupsExist() const {
     return fs::exists(U8(platform::JoinPath(setup.saves, kBackupFolderName)));

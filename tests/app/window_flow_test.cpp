@@ -36,7 +36,6 @@ std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 class WindowFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBackupsOfThisRun();
     WriteFile(setup.program + "/data_.ini", IniText(kSlots));
     WriteFile(setup.program + "/data.ini", IniText(kCatalogue));
     setup.AddCharacter("Hero", kHero);
@@ -44,7 +43,6 @@ class WindowFlowTest : public ::testing::Test {
     window.Create();
     window.SelectCharacter("Hero");
   }
-  void TearDown() override { ResetBackupsOfThisRun(); }
   std::string Title() { return Utf8(window.memoryWindow().Title()); }
   std::string Status() { return Utf8(window.Control<ui::MemoryLabel>(control::kStatusLine).Text()); }
   std::string HeroFile() const { return platform::JoinPath(setup.saves, "Hero.json"); }
@@ -151,7 +149,7 @@ TEST_F(WindowFlowTest, ABackupIsListedConfirmedAndRestored) {
   EXPECT_EQ(Utf8(window.shown()[window.shown().size() - 2].title), "未保存的修改");
   EXPECT_EQ(ReadFile(HeroFile()), kHero);
   EXPECT_EQ(window.stats.CellText(1, 1), "3");  // reloaded
-  EXPECT_FALSE(window.app.history().CanUndo());
+  EXPECT_FALSE(window.app.character().history().CanUndo());
   // The file it replaced was backed up first.
   backups = ListBackups(HeroFile());
   ASSERT_EQ(backups.size(), 2u);

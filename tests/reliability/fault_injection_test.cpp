@@ -55,11 +55,9 @@ std::vector<std::string> Backups(const std::string& saves) {
 class FaultInjection : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBackupsOfThisRun();
     setup.AddCharacter("Hero", original);
   }
   void TearDown() override {
-    ResetBackupsOfThisRun();
     std::error_code ignored;
     fs::permissions(setup.saves, fs::perms::owner_all, fs::perm_options::add, ignored);
   }

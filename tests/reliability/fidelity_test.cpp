@@ -63,13 +63,10 @@ const char kWorldly[] = R"({
 
 class Fidelity : public ::testing::Test {
  protected:
-  void SetUp() override { ResetBackupsOfThisRun(); }
-  void TearDown() override { ResetBackupsOfThisRun(); }
 
   // Loads `name` in a fresh window, lets `edit` act on it, saves, and returns the saved bytes.
   std::string LoadEditSave(const std::string& name, const std::string& bytes,
                            const std::function<void(MainWindow&)>& edit = {}) {
-    ResetBackupsOfThisRun();
     setup.AddCharacter(name, bytes);
     MainWindow window(setup.Paths());
     window.Create();

@@ -116,7 +116,6 @@ TEST(HostileInput, InvalidUtf8IsReplacedAndTheRestOfTheSaveKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ResetBackupsOfThisRun();
     Installation setup;
     setup.AddCharacter("Bad", "{\"Name\":\"等级 🌙\",\"Bad\":\"" + c.bytes + "\",\"K\xFF\":1,"
                               "\"Stats\":{\"Level\":3},\"After\":[1,\"二\"]}");
@@ -125,7 +124,7 @@ TEST(HostileInput, InvalidUtf8IsReplacedAndTheRestOfTheSaveKept) {
     window.SelectCharacter("Bad");
     EXPECT_TRUE(TableIsValid(window.app.document()));
     // Saving changes text the player never touched: it is written only when the player agrees.
-    EXPECT_EQ(window.app.saveEditor().loaded.damage.kind, Damage::Kind::kNotStandard);
+    EXPECT_EQ(window.app.character().loaded().damage.kind, Damage::Kind::kNotStandard);
     window.stats.Edit(1, 1, "4");
     EXPECT_FALSE(window.app.OnSaveClicked());
     window.dialogs().answer = [](const ui::MemoryDialogs::Shown&) { return 0; };  // 仍然保存
@@ -138,7 +137,6 @@ TEST(HostileInput, InvalidUtf8IsReplacedAndTheRestOfTheSaveKept) {
     EXPECT_EQ(data["Stats"]["Level"], 4);
     EXPECT_EQ(data["After"], nlohmann::json::parse(R"([1,"二"])"));
   }
-  ResetBackupsOfThisRun();
 }
 
 std::string MillionMembers() {
@@ -222,7 +220,6 @@ TEST(HostileInput, StringsOfMegabytes) {
   EXPECT_EQ(longTokens.Nodes()[1].type, kNumber);
 
   // Saved as a character and read by a standard parser: the same text.
-  ResetBackupsOfThisRun();
   apptest::TempFolder folder;
   const std::string file = folder / "big.json";
   ASSERT_TRUE(SaveCharacterFile(file, document));
@@ -258,7 +255,6 @@ TEST(HostileInput, AHundredMegabyteSaveLoadsEditsAndSaves) {
   const std::string file = setup.saves + "/Big.json";
 
   const Measured measured = MeasurePeak([&](const std::function<void()>& mark) -> std::string {
-    ResetBackupsOfThisRun();
     MainWindow window(setup.Paths());
     window.Create();
     window.SelectCharacter("Big");
@@ -297,7 +293,6 @@ TEST(HostileInput, ADocumentTooDeepToWriteIsRefusedBeforeItIsBuilt) {
                            std::string(200000, ']') + "}";
   setup.AddCharacter("Deep", deep);
   const Measured measured = MeasurePeak([&](const std::function<void()>&) -> std::string {
-    ResetBackupsOfThisRun();
     MainWindow window(setup.Paths());
     window.Create();
     window.SelectCharacter("Deep");
@@ -315,7 +310,6 @@ TEST(HostileInput, ADocumentTooDeepToWriteIsRefusedBeforeItIsBuilt) {
   EXPECT_FALSE(fs::exists(setup.saves + "/" + kBackupFolderName));
 
   // Nesting that the format can carry is written and reads back the same.
-  ResetBackupsOfThisRun();
   const std::string nested = "{\"Stats\":{\"Level\":1},\"Deep\":" + std::string(2000, '[') +
                              std::string(2000, ']') + "}";
   setup.AddCharacter("Nested", nested);
@@ -327,7 +321,6 @@ TEST(HostileInput, ADocumentTooDeepToWriteIsRefusedBeforeItIsBuilt) {
   JsonDocument reloaded;
   reloaded.ParseText(LoadCharacterText(setup.saves + "/Nested.json"));
   EXPECT_EQ(reloaded.Nodes(), window.app.document().Nodes());
-  ResetBackupsOfThisRun();
 }
 
 }  // namespace

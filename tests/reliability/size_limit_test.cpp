@@ -28,10 +28,8 @@ constexpr const char kHead[] = R"({"Stats":{"Level":9}})";
 class TooLargeFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBackupsOfThisRun();
     setup.AddCharacter("Small", R"({"Stats":{"Level":3}})");
   }
-  void TearDown() override { ResetBackupsOfThisRun(); }
 
   // `name`.json: kHead, then a hole up to `size` bytes. False when the file system would store
   // the hole as data (the test then skips rather than write a gigabyte).

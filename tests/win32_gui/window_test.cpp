@@ -60,6 +60,7 @@ HWND Handle(ui::Control* control) {
   auto* base = dynamic_cast<Win32ControlBase*>(control);
   return base ? base->hwnd() : nullptr;
 }
+HWND Handle(ui::Control& control) { return Handle(&control); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -697,7 +698,7 @@ TEST_F(WindowsWindow, TheStatusLineKeepsWhatHappenedAndWhenWhole) {
       {unbroken, L"长长", L"长长", true},
   };
   for (const Case& c : cases) {
-    window_->controls().statusLine->SetText(platform::win32::ToGbk(c.line));
+    window_->controls().statusLine.SetText(platform::win32::ToGbk(c.line));
     const std::wstring shown = WindowText(status);
     SCOPED_TRACE(platform::win32::Narrow(shown));
     EXPECT_LE(TextWidthIn(status, shown), client.right);
