@@ -26,6 +26,8 @@
 
 class EquipmentView;
 class StatsTable;
+struct ItemActionContext;
+struct ItemActionResult;
 
 // The controls of the main window the application reads and writes. MainWindow finds each one
 // when it builds the window; a layout without one of them is a fault of the program.
@@ -46,6 +48,9 @@ struct MainWindowControls {
   ui::ComboBox& listOrder;
   ui::ComboBox& languages;
   ui::CheckBox& reviewFirst;   // whether saving lists the changes first
+  ui::Button& exportItemButton;  // 导出物品…
+  ui::Button& importItemButton;  // 导入物品…
+  ui::Button& copyItemButton;    // 复制到角色…
 };
 
 class EditorApplication {
@@ -83,6 +88,10 @@ class EditorApplication {
   void OnListOrderChosen();
   void OnLanguageChosen();
   void OnReviewFirstToggled();
+  // 导出物品…, 导入物品…, 复制到角色… (item_actions.h): the selected slot's item.
+  void OnExportItemClicked();
+  void OnImportItemClicked();
+  void OnCopyItemClicked();
 
   OpenCharacter& character() { return *character_; }
   JsonDocument& document() { return character_->document(); }
@@ -113,6 +122,8 @@ class EditorApplication {
   void ApplyLanguage();
   std::string SlotName(int32_t item) const;
   std::optional<::Text> InsertBlocker(int32_t item) const;
+  // Runs an item button's action on the open character and the selected slot.
+  void RunItemAction(ItemActionResult (*action)(const ItemActionContext&));
   // "插入属性" enabled only where an insertion can work, its tool tip saying why not.
   void RefreshInsertButton();
 

@@ -43,6 +43,9 @@ MainWindowControls ControlsOf(ui::Window& w) {
       Require<ui::ComboBox>(w, control::kListOrder),
       Require<ui::ComboBox>(w, control::kLanguages),
       Require<ui::CheckBox>(w, control::kReviewFirst),
+      Require<ui::Button>(w, control::kExportItemButton),
+      Require<ui::Button>(w, control::kImportItemButton),
+      Require<ui::Button>(w, control::kCopyItemButton),
   };
 }
 
@@ -66,6 +69,9 @@ MainWindow::MainWindow(EditorApplication& app, ui::Toolkit& toolkit)
   c.listOrder.onSelected = [this] { app_.OnListOrderChosen(); };
   c.languages.onSelected = [this] { app_.OnLanguageChosen(); };
   c.reviewFirst.onToggled = [this] { app_.OnReviewFirstToggled(); };
+  c.exportItemButton.onClicked = [this] { app_.OnExportItemClicked(); };
+  c.importItemButton.onClicked = [this] { app_.OnImportItemClicked(); };
+  c.copyItemButton.onClicked = [this] { app_.OnCopyItemClicked(); };
   window_->onCloseRequested = [this] {
     // The picker is modal: while it is open the main window cannot be closed from the screen,
     // but a close from outside (the system's session end) takes it along.

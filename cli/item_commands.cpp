@@ -43,6 +43,7 @@ class ItemCommand : public CharacterCommand {
         ->required()
         ->check(CLI::NonNegativeNumber);
   }
+  // As CharacterSession finds it, without listing the characters again.
   std::string DataFolder() const { return globals_.data ? *globals_.data : platform::ProgramFolder(); }
   std::string SlotText() const {
     const SlotNames names = SlotOf(DataFolder(), slot_);
@@ -56,8 +57,8 @@ class ItemCommand : public CharacterCommand {
     SessionOptions options = Options();
     options.writes = false;  // only read
     CharacterSession session(options);
-    if (const int failed = session.SelectCharacter(name)) return failed;
-    switch (ItemFileBytes(session.app().document(), slot_, bytes)) {
+    if (const int failed = session.Open(name)) return failed;
+    switch (ItemFileBytes(session.character().document(), slot_, bytes)) {
       case ItemExport::kWritten: return 0;
       case ItemExport::kNoInventory:
         return Fail(kExitFailed, name + " has no InventoryEquipped array; nothing was written");
@@ -70,8 +71,9 @@ class ItemCommand : public CharacterCommand {
   // Puts the item of an item file into slot SLOT of the character `name` and saves it.
   int ImportInto(const std::string& name, const JsonDocument& item) {
     CharacterSession session(Options());
-    if (const int failed = session.SelectCharacter(name)) return failed;
-    JsonDocument& document = session.app().document();
+    if (const int failed = session.Open(name)) return failed;
+    OpenCharacter& character = session.character();
+    JsonDocument& document = character.document();
     const SlotNames slot = SlotOf(DataFolder(), slot_);
     const ItemPlacement placement = PlaceItem(document, slot_, slot.section, item);
     switch (placement.block) {
@@ -100,10 +102,11 @@ class ItemCommand : public CharacterCommand {
                  ToTerminal(slot.section, raw_) + "\"";
       return Fail(kExitFailed, why + "; nothing was written (--force puts it there)");
     }
+    if (SlotHolds(document, slot_, item)) return kExitOk;  // nothing to write
     if (!PutItem(document, slot_, item, [&](int32_t root, const std::function<bool()>& edit) {
-          return session.app().RecordEdit(root, edit);
+          return character.Record(root, edit);
         }))
-      return kExitOk;  // the slot holds this very item: nothing to write
+      return Fail(kExitFailed, SlotText() + " of " + name + " cannot take the item; nothing was written");
     return session.Save();
   }
 
