@@ -62,18 +62,19 @@ WindowLayout MakeSaveEditorWindow() {
   stats.columnWidths = {150};
   w.controls.push_back(stats);
   w.controls.push_back(OnPage(Control(kSlotList, ControlType::kListBox, 1, 24, 174, 238), kTabs, 1));
-  // Under the slot list: the selected slot's item to a file, from a file, to another character.
+  ControlLayout affixes = OnPage(Control(kAffixGrid, ControlType::kGrid, 175, 25, 200, 359), kTabs, 1);
+  affixes.columnWidths = {110};
+  w.controls.push_back(affixes);
+  w.controls.push_back(
+      OnPage(Control(kInsertAffixButton, ControlType::kButton, 7, 357, 168, 32, "插入属性"), kTabs, 1));
+  // Under the slot list, after the affix controls in the tab order: the selected slot's item to
+  // a file, from a file, into another character.
   w.controls.push_back(OnPage(
       Control(kExportItemButton, ControlType::kButton, 7, 265, 168, 28, "导出物品…"), kTabs, 1));
   w.controls.push_back(OnPage(
       Control(kImportItemButton, ControlType::kButton, 7, 295, 168, 28, "导入物品…"), kTabs, 1));
   w.controls.push_back(OnPage(
       Control(kCopyItemButton, ControlType::kButton, 7, 325, 168, 28, "复制到角色…"), kTabs, 1));
-  ControlLayout affixes = OnPage(Control(kAffixGrid, ControlType::kGrid, 175, 25, 200, 359), kTabs, 1);
-  affixes.columnWidths = {110};
-  w.controls.push_back(affixes);
-  w.controls.push_back(
-      OnPage(Control(kInsertAffixButton, ControlType::kButton, 7, 357, 168, 32, "插入属性"), kTabs, 1));
   w.controls.push_back(Control(kSaveButton, ControlType::kButton, 128, 394, 383, 40, "保存数据"));
 
   // Beside the page tabs, on the strip the two tabs leave free.
