@@ -75,6 +75,7 @@ std::optional<ItemActionResult> TakeItem(const ItemActionContext& c, const Playe
     case ItemExport::kWritten: break;
     case ItemExport::kNoInventory: return player.Tell(title, Text::kNoInventory, {c.openName});
     case ItemExport::kEmptySlot: return player.Tell(title, Text::kNoItemToExport, {c.slotName});
+    case ItemExport::kNotAnItem: return player.Tell(title, Text::kNotAnItem, {c.slotName});
   }
   if (item) *item = ReadItemFile(*bytes).item;
   return std::nullopt;

@@ -59,6 +59,10 @@ ItemExport ItemFileBytes(const JsonDocument& character, int32_t slot, std::strin
   const int32_t element = ElementAt(character, slot, &array);
   if (array == 0) return ItemExport::kNoInventory;
   if (element == 0 || character.Nodes()[element - 1].type == kNull) return ItemExport::kEmptySlot;
+  const int32_t id = character.ChildNamed(element, "ItemId");
+  if (character.Nodes()[element - 1].type != kObject || id == 0 ||
+      character.Nodes()[id - 1].type == kObject || character.Nodes()[id - 1].type == kArray)
+    return ItemExport::kNotAnItem;
   JsonDocument item;
   character.CopySubtreeTo({}, element, item);
   JsonDocument file;

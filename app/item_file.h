@@ -35,6 +35,7 @@ enum class ItemExport {
   kWritten,      // `bytes` holds the file
   kNoInventory,  // the character has no InventoryEquipped array
   kEmptySlot,    // no element at that index, or a null one
+  kNotAnItem,    // the element is no object with an ItemId: no item file could read it back
 };
 // The item file of the element in slot N of `character`.
 ItemExport ItemFileBytes(const JsonDocument& character, int32_t slot, std::string* bytes);

@@ -144,6 +144,7 @@ enum class Text {
   kNoSlotChosen,
   kNoCharacterChosen,
   kNoItemToExport,           // {0} slot name
+  kNotAnItem,                // {0} slot name
   kNoInventory,              // {0} character name
   kSlotPastTheEnd,           // {0} slot name, {1} number of items
   kItemFileUnreadable,       // {0} path

@@ -64,6 +64,9 @@ class ItemCommand : public CharacterCommand {
         return Fail(kExitFailed, name + " has no InventoryEquipped array; nothing was written");
       case ItemExport::kEmptySlot:
         return Fail(kExitFailed, SlotText() + " of " + name + " holds no item; nothing was written");
+      case ItemExport::kNotAnItem:
+        return Fail(kExitFailed, SlotText() + " of " + name +
+                                     " holds no item with an ItemId; nothing was written");
     }
     return kExitFailed;
   }

@@ -79,6 +79,24 @@ TEST(ItemFileTest, AnItemWrittenOutAndReadBackIsTheSameBytes) {
   EXPECT_EQ(again, bytes);
 }
 
+TEST(ItemFileTest, OnlyAnItemWithAnItemIdIsWrittenOut) {
+  const JsonDocument odd = Character(R"({"InventoryEquipped":[{"Slot":"Head"},"text",{"ItemId":[]},null,{"ItemId":7}]})");
+  const std::pair<int32_t, ItemExport> cases[] = {
+      {0, ItemExport::kNotAnItem}, {1, ItemExport::kNotAnItem}, {2, ItemExport::kNotAnItem},
+      {3, ItemExport::kEmptySlot}, {5, ItemExport::kEmptySlot}, {4, ItemExport::kWritten},
+  };
+  for (const auto& [slot, expected] : cases) {
+    std::string bytes;
+    EXPECT_EQ(ItemFileBytes(odd, slot, &bytes), expected) << slot;
+    // Whatever is written reads back.
+    if (expected == ItemExport::kWritten) {
+      EXPECT_EQ(ReadItemFile(bytes).error, ItemFileError::kNone);
+    }
+  }
+  std::string bytes;
+  EXPECT_EQ(ItemFileBytes(Character(R"({"Name":"x"})"), 0, &bytes), ItemExport::kNoInventory);
+}
+
 TEST(ItemFileTest, OnlyAnItemFileOfThisFormatIsRead) {
   std::string good;
   ASSERT_EQ(ItemFileBytes(Character(kHero), 2, &good), ItemExport::kWritten);

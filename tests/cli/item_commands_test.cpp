@@ -93,6 +93,8 @@ TEST_F(ItemCommands, RefusalsChangeNothing) {
   const std::string helmFile = ReadFile(root / "helm.item.json");
   WriteFile(root / "ring.item.json",
             R"({"Format":"fendra-item","Version":1,"Item":{"ItemId":"Ring_5","Slot":"Ring1"}})");
+  // An item without an ItemId, and an element that is no object: nothing an item file could hold.
+  WriteFile(saves / "Odd.json", R"({"InventoryEquipped":[{"Slot":"Head"},"text"]})");
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -112,6 +114,8 @@ TEST_F(ItemCommands, RefusalsChangeNothing) {
       {{"import-item", "Mage", "3", Path(root / "ring.item.json"), "--force"}, 1, "past the end"},
       {{"export-item", "Hero", "2", Path(root / "x.item.json")}, 1, "holds no item"},
       {{"export-item", "Mage", "5", "-"}, 1, "holds no item"},
+      {{"export-item", "Odd", "0", "-"}, 1, "no item with an ItemId"},
+      {{"copy-item", "Odd", "1", "Mage", "--force"}, 1, "no item with an ItemId"},
       {{"copy-item", "Hero", "2", "Mage", "--force"}, 1, "holds no item"},
       {{"export-item", "Hero", "0", Path(root / "helm.item.json")}, 1, "exists"},
       {{"copy-item", "Hero", "0", "Nobody", "--force"}, 2, "no character"},
