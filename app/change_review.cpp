@@ -1,10 +1,12 @@
 #include "app/change_review.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
 #include "app/cell_text.h"
 #include "app/equipment_view.h"
+#include "app/item_file.h"
 #include "app/save_editor.h"
 #include "app/stats_table.h"
 #include "json/json_document.h"
@@ -59,6 +61,40 @@ std::string WholeNode(const std::string& path, const std::unordered_set<std::str
   return path;
 }
 
+// The equipped item a path lies in ("InventoryEquipped[N]..."), or -1.
+int32_t EquippedItemOf(const std::string& path) {
+  int n = -1;
+  int used = 0;
+  if (std::sscanf(path.c_str(), "InventoryEquipped[%d]%n", &n, &used) != 1 || n < 0) return -1;
+  const std::string element = EquippedItemPath(n);
+  if (path.compare(0, element.size(), element) != 0) return -1;  // no leading zeros or signs
+  if (path.size() != element.size() && path[element.size()] != '.' && path[element.size()] != '[')
+    return -1;
+  return n;
+}
+
+// What tells one item from another: its ItemId and the seed its affixes were rolled from.
+std::string Identity(const JsonDocument& document, int32_t element) {
+  if (element == 0) return "\x01none";
+  const JsonNode& node = document.Nodes()[element - 1];
+  if (node.type != kObject) return "\x01" + node.value.str();
+  const int32_t seed = document.ChildNamed(document.ChildNamed(element, "MagicEffects"), "Seed");
+  return ItemIdOf(document, element) + '\x01' +
+         (seed == 0 ? std::string() : document.Nodes()[seed - 1].value.str());
+}
+
+// An item as a review line shows it: its ItemId, and its seed when `withSeed`.
+std::string ItemShown(const JsonDocument& document, int32_t element, bool withSeed) {
+  if (element == 0) return {};
+  const std::string id = ItemIdOf(document, element);
+  std::string shown = id.empty() ? std::string() : CellTextOf(id);
+  if (withSeed) {
+    const int32_t seed = document.ChildNamed(document.ChildNamed(element, "MagicEffects"), "Seed");
+    if (seed != 0) shown += " (Seed " + document.Nodes()[seed - 1].value.str() + ")";
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool ParseAffixValuePath(const std::string& path, int32_t* item, int32_t* affix) {
@@ -90,6 +126,18 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
         base.ResolveNode(AffixesPath(item) + ElementName(k)) == 0)
       newElements.push_back(AffixesPath(item) + ElementName(k));
   }
+  // Equipped items that are other items now (put in from a file or another character): each is
+  // one line, the slot with the item before and after, whatever of it differs.
+  std::vector<int32_t> replacedItems;
+  std::vector<int32_t> listedItems;
+  for (const ValueChange& change : changes) {
+    const int32_t n = EquippedItemOf(change.path);
+    if (n < 0 || std::find(replacedItems.begin(), replacedItems.end(), n) != replacedItems.end())
+      continue;
+    const int32_t was = base.ResolveNode(EquippedItemPath(n));
+    const int32_t is = now.ResolveNode(EquippedItemPath(n));
+    if (Identity(base, was) != Identity(now, is)) replacedItems.push_back(n);
+  }
   auto inNewElement = [&](const std::string& path) -> std::string {
     for (const std::string& element : newElements)
       if (path.compare(0, element.size(), element) == 0 &&
@@ -104,6 +152,26 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
   const std::unordered_set<std::string> inNow(nowPaths.begin(), nowPaths.end());
   std::unordered_set<std::string> wholeNodesListed;
   for (const ValueChange& change : changes) {
+    if (const int32_t n = EquippedItemOf(change.path);
+        n >= 0 && std::find(replacedItems.begin(), replacedItems.end(), n) != replacedItems.end()) {
+      if (std::find(listedItems.begin(), listedItems.end(), n) != listedItems.end()) continue;
+      listedItems.push_back(n);
+      const int32_t was = base.ResolveNode(EquippedItemPath(n));
+      const int32_t is = now.ResolveNode(EquippedItemPath(n));
+      ReviewLine line;
+      line.change.kind = was == 0   ? ValueChange::Kind::kAdded
+                         : is == 0 ? ValueChange::Kind::kRemoved
+                                   : ValueChange::Kind::kChanged;
+      line.change.path = EquippedItemPath(n);
+      if (was != 0) line.change.beforeType = base.Nodes()[was - 1].type;
+      if (is != 0) line.change.afterType = now.Nodes()[is - 1].type;
+      const bool sameId = was != 0 && is != 0 && ItemIdOf(base, was) == ItemIdOf(now, is);
+      line.before = ItemShown(base, was, sameId);
+      line.after = ItemShown(now, is, sameId);
+      line.label = slotName(n);
+      lines.push_back(std::move(line));
+      continue;
+    }
     ReviewLine line;
     line.change = change;
     line.before = Shown(change.before, change.beforeType);

@@ -100,6 +100,9 @@ void EditorApplication::ApplyLanguage() {
       {&main_->reviewButton, ::Text::kReviewButton},
       {&main_->restoreButton, ::Text::kRestoreButton},
       {&main_->chooseFolderButton, ::Text::kChooseFolderButton},
+      {&main_->exportItemButton, ::Text::kExportItemButton},
+      {&main_->importItemButton, ::Text::kImportItemButton},
+      {&main_->copyItemButton, ::Text::kCopyItemButton},
   };
   for (const auto& [button, text] : captions) button->SetCaption(messages_.TextOf(text));
   main_->reviewFirst.SetCaption(messages_.TextOf(::Text::kReviewBeforeSavingOption));

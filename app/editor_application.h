@@ -27,6 +27,8 @@
 class AllDataPage;
 class EquipmentView;
 class StatsTable;
+struct ItemActionContext;
+struct ItemActionResult;
 
 // The controls of the main window the application reads and writes. MainWindow finds each one
 // when it builds the window; a layout without one of them is a fault of the program.
@@ -49,6 +51,9 @@ struct MainWindowControls {
   ui::CheckBox& reviewFirst;   // whether saving lists the changes first
   ui::TreeView& dataTree;      // 全部数据: every value of the save
   ui::TextField& dataFind;     // its find field
+  ui::Button& exportItemButton;  // 导出物品…
+  ui::Button& importItemButton;  // 导入物品…
+  ui::Button& copyItemButton;    // 复制到角色…
 };
 
 class EditorApplication {
@@ -90,6 +95,10 @@ class EditorApplication {
   void OnPageCommand(const std::string& command);
   // The window is going: the page that shows its tree goes first.
   void OnMainWindowDestroying();
+  // 导出物品…, 导入物品…, 复制到角色… (item_actions.h): the selected slot's item.
+  void OnExportItemClicked();
+  void OnImportItemClicked();
+  void OnCopyItemClicked();
 
   OpenCharacter& character() { return *character_; }
   JsonDocument& document() { return character_->document(); }
@@ -123,6 +132,8 @@ class EditorApplication {
   void ApplyLanguage();
   std::string SlotName(int32_t item) const;
   std::optional<::Text> InsertBlocker(int32_t item) const;
+  // Runs an item button's action on the open character and the selected slot.
+  void RunItemAction(ItemActionResult (*action)(const ItemActionContext&));
   // "插入属性" enabled only where an insertion can work, its tool tip saying why not.
   void RefreshInsertButton();
 

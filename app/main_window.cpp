@@ -45,6 +45,9 @@ MainWindowControls ControlsOf(ui::Window& w) {
       Require<ui::CheckBox>(w, control::kReviewFirst),
       Require<ui::TreeView>(w, control::kDataTree),
       Require<ui::TextField>(w, control::kDataFind),
+      Require<ui::Button>(w, control::kExportItemButton),
+      Require<ui::Button>(w, control::kImportItemButton),
+      Require<ui::Button>(w, control::kCopyItemButton),
   };
 }
 
@@ -68,6 +71,9 @@ MainWindow::MainWindow(EditorApplication& app, ui::Toolkit& toolkit)
   c.listOrder.onSelected = [this] { app_.OnListOrderChosen(); };
   c.languages.onSelected = [this] { app_.OnLanguageChosen(); };
   c.reviewFirst.onToggled = [this] { app_.OnReviewFirstToggled(); };
+  c.exportItemButton.onClicked = [this] { app_.OnExportItemClicked(); };
+  c.importItemButton.onClicked = [this] { app_.OnImportItemClicked(); };
+  c.copyItemButton.onClicked = [this] { app_.OnCopyItemClicked(); };
   window_->onCloseRequested = [this] {
     // The picker is modal: while it is open the main window cannot be closed from the screen,
     // but a close from outside (the system's session end) takes it along.

@@ -129,6 +129,43 @@ enum class Text {
   kNoAffixMatches,           // {0} the search
   kNoItemInSlot,             // {0} slot name
   kItemTakesNoAffixes,       // {0} slot name
+  // Items between characters and files.
+  kExportItemButton,
+  kImportItemButton,
+  kCopyItemButton,
+  kTitleExportItem,
+  kTitleImportItem,
+  kTitleCopyItem,
+  kItemFiles,
+  kColumnCharacter,
+  kCopy,
+  kReplace,
+  kPutAnyway,
+  kNoSlotChosen,
+  kNoCharacterChosen,
+  kNoItemToExport,           // {0} slot name
+  kNotAnItem,                // {0} slot name
+  kNoInventory,              // {0} character name
+  kSlotPastTheEnd,           // {0} slot name, {1} number of items
+  kItemFileUnreadable,       // {0} path
+  kItemFileWriteFailed,      // {0} path, {1} reason
+  kItemFileNotJson,          // {0} path, {1} line, {2} column
+  kItemFileOtherFormat,      // {0} path
+  kItemFileOtherVersion,     // {0} path, {1} its version
+  kItemFileNoItem,           // {0} path
+  kItemFileNoItemId,         // {0} path
+  kItemFileTooLarge,         // {0} path
+  kReplaceItemQuestion,      // {0} slot name, {1} item held, {2} item put in
+  kSlotMismatchQuestion,     // {0} item, {1} the item's slot, {2} slot name
+  kSlotUnknownQuestion,      // {0} item, {1} slot name
+  kCopyItemText,             // {0} item, {1} slot name
+  kNoOtherCharacter,
+  kCopyTargetDamaged,        // {0} character name
+  kCopyTargetUnreadable,     // {0} path, {1} reason
+  kStatusItemExported,       // {0} path
+  kStatusItemImported,       // {0} item, {1} slot name
+  kStatusItemCopied,         // {0} item, {1} character name, {2} time
+  kStatusItemUnchanged,      // {0} character name
   kReviewBeforeSavingOption,
   // Why an edit of the tree of all data was refused (TreeRefusal).
   kTreeNoNode,

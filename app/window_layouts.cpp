@@ -61,7 +61,7 @@ WindowLayout MakeSaveEditorWindow() {
   ControlLayout stats = OnPage(Control(kStatsGrid, ControlType::kGrid, 1, 25, 462, 359), kTabs, 0);
   stats.columnWidths = {150};
   w.controls.push_back(stats);
-  w.controls.push_back(OnPage(Control(kSlotList, ControlType::kListBox, 1, 24, 174, 328), kTabs, 1));
+  w.controls.push_back(OnPage(Control(kSlotList, ControlType::kListBox, 1, 24, 174, 238), kTabs, 1));
   ControlLayout affixes = OnPage(Control(kAffixGrid, ControlType::kGrid, 175, 25, 200, 359), kTabs, 1);
   affixes.columnWidths = {110};
   w.controls.push_back(affixes);
@@ -74,6 +74,14 @@ WindowLayout MakeSaveEditorWindow() {
   ControlLayout tree = OnPage(Control(kDataTree, ControlType::kTree, 1, 52, 381, 338), kTabs, 2);
   tree.columnWidths = {172, 56};
   w.controls.push_back(tree);
+  // Under the slot list, after the affix controls in the tab order: the selected slot's item to
+  // a file, from a file, into another character.
+  w.controls.push_back(OnPage(
+      Control(kExportItemButton, ControlType::kButton, 7, 265, 168, 28, "导出物品…"), kTabs, 1));
+  w.controls.push_back(OnPage(
+      Control(kImportItemButton, ControlType::kButton, 7, 295, 168, 28, "导入物品…"), kTabs, 1));
+  w.controls.push_back(OnPage(
+      Control(kCopyItemButton, ControlType::kButton, 7, 325, 168, 28, "复制到角色…"), kTabs, 1));
   w.controls.push_back(Control(kSaveButton, ControlType::kButton, 128, 394, 383, 40, "保存数据"));
 
   // Beside the page tabs, on the strip the three tabs leave free.

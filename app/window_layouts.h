@@ -30,6 +30,9 @@ inline constexpr const char* kLanguages = "界面语言";
 inline constexpr const char* kReviewFirst = "保存前查看";
 inline constexpr const char* kDataFind = "数据查找";
 inline constexpr const char* kDataTree = "全部数据";
+inline constexpr const char* kExportItemButton = "导出物品";
+inline constexpr const char* kImportItemButton = "导入物品";
+inline constexpr const char* kCopyItemButton = "复制到角色";
 // The picker's.
 inline constexpr const char* kAffixList = "组合框1";
 inline constexpr const char* kInsertButton = "按钮1";

@@ -71,5 +71,7 @@ void WriteOut(std::string_view bytes);
 std::vector<std::unique_ptr<Command>> JsonCommands();
 std::vector<std::unique_ptr<Command>> IniCommands();
 std::vector<std::unique_ptr<Command>> CharacterCommands(const GlobalOptions& globals);
+// export-item, import-item, copy-item.
+std::vector<std::unique_ptr<Command>> ItemCommands(const GlobalOptions& globals);
 
 }  // namespace cli

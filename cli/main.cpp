@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     registered.emplace_back(command->Register(*ini), std::move(command));
   for (std::unique_ptr<cli::Command>& command : cli::CharacterCommands(globals))
     registered.emplace_back(command->Register(app), std::move(command));
+  for (std::unique_ptr<cli::Command>& command : cli::ItemCommands(globals))
+    registered.emplace_back(command->Register(app), std::move(command));
 
   try {
     app.parse(static_cast<int>(arguments.size()), utf8Argv.data());

@@ -320,6 +320,23 @@ std::optional<std::string> MemoryDialogs::ChooseFolder(const std::string& title,
   return chooseFolder ? chooseFolder(start) : std::nullopt;
 }
 
+std::optional<std::string> MemoryDialogs::ChooseFileToSave(const std::string& title,
+                                                           const std::string& folder,
+                                                           const std::string& name,
+                                                           const std::string& /*filterName*/,
+                                                           const std::string& /*filter*/) {
+  shown.push_back({MessageKind::kInformation, title, folder, {}});
+  return chooseFileToSave ? chooseFileToSave(folder, name) : std::nullopt;
+}
+
+std::optional<std::string> MemoryDialogs::ChooseFileToOpen(const std::string& title,
+                                                           const std::string& folder,
+                                                           const std::string& /*filterName*/,
+                                                           const std::string& /*filter*/) {
+  shown.push_back({MessageKind::kInformation, title, folder, {}});
+  return chooseFileToOpen ? chooseFileToOpen(folder) : std::nullopt;
+}
+
 TableChoice MemoryDialogs::ChooseFromTable(const TableDialog& dialog) {
   shown.push_back({MessageKind::kInformation, dialog.title, dialog.text, dialog.buttons});
   if (chooseFromTable) return chooseFromTable(dialog);

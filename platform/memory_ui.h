@@ -262,11 +262,21 @@ class MemoryDialogs : public Dialogs {
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& start) override;
   TableChoice ChooseFromTable(const TableDialog& dialog) override;
+  std::optional<std::string> ChooseFileToSave(const std::string& title, const std::string& folder,
+                                              const std::string& name, const std::string& filterName,
+                                              const std::string& filter) override;
+  std::optional<std::string> ChooseFileToOpen(const std::string& title, const std::string& folder,
+                                              const std::string& filterName,
+                                              const std::string& filter) override;
 
   // Answers a question: given what is shown, the index of the button pressed.
   std::function<int(const Shown&)> answer;
   std::function<std::optional<std::string>(const std::string& start)> chooseFolder;
   std::function<TableChoice(const TableDialog&)> chooseFromTable;
+  // The file choosers: given the folder and the offered name ("" when opening), the path chosen.
+  std::function<std::optional<std::string>(const std::string& folder, const std::string& name)>
+      chooseFileToSave;
+  std::function<std::optional<std::string>(const std::string& folder)> chooseFileToOpen;
   // Everything shown so far, oldest first.
   std::vector<Shown> shown;
 };

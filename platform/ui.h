@@ -226,6 +226,19 @@ class Dialogs {
   virtual std::optional<std::string> ChooseFolder(const std::string& title,
                                                   const std::string& start) = 0;
   virtual TableChoice ChooseFromTable(const TableDialog& dialog) = 0;
+  // A file to write, offered as `name` in `folder`, or one to read, starting in `folder`; `filter`
+  // is what the chooser lists ("*.item.json"), `filterName` its caption (GBK). Nothing when the
+  // user cancels. Paths are native (UTF-8), not GBK; asking before an existing file is written
+  // over is the chooser's.
+  virtual std::optional<std::string> ChooseFileToSave(const std::string& title,
+                                                      const std::string& folder,
+                                                      const std::string& name,
+                                                      const std::string& filterName,
+                                                      const std::string& filter) = 0;
+  virtual std::optional<std::string> ChooseFileToOpen(const std::string& title,
+                                                      const std::string& folder,
+                                                      const std::string& filterName,
+                                                      const std::string& filter) = 0;
   // The interface language is now `code` ("zh-CN", "zh-TW", "en"): the toolkit's own texts (a
   // message's OK, the folder chooser) follow it where the toolkit has them to translate.
   virtual void SetLanguage(const std::string& /*code*/) {}

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,6 +82,38 @@ std::optional<std::string> QtDialogs::ChooseFolder(const std::string& title,
       parent_, FromGbk(title), QFile::decodeName(QByteArray::fromStdString(start)));
   if (folder.isEmpty()) return std::nullopt;
   return QFile::encodeName(folder).toStdString();
+}
+
+namespace {
+
+QString FilterOf(const std::string& filterName, const std::string& filter) {
+  return FromGbk(filterName) + " (" + QString::fromStdString(filter) + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> QtDialogs::ChooseFileToSave(const std::string& title,
+                                                       const std::string& folder,
+                                                       const std::string& name,
+                                                       const std::string& filterName,
+                                                       const std::string& filter) {
+  const QString start =
+      QDir(QFile::decodeName(QByteArray::fromStdString(folder))).filePath(QString::fromStdString(name));
+  const QString file =
+      QFileDialog::getSaveFileName(parent_, FromGbk(title), start, FilterOf(filterName, filter));
+  if (file.isEmpty()) return std::nullopt;
+  return QFile::encodeName(file).toStdString();
+}
+
+std::optional<std::string> QtDialogs::ChooseFileToOpen(const std::string& title,
+                                                       const std::string& folder,
+                                                       const std::string& filterName,
+                                                       const std::string& filter) {
+  const QString file = QFileDialog::getOpenFileName(
+      parent_, FromGbk(title), QFile::decodeName(QByteArray::fromStdString(folder)),
+      FilterOf(filterName, filter));
+  if (file.isEmpty()) return std::nullopt;
+  return QFile::encodeName(file).toStdString();
 }
 
 ui::TableChoice QtDialogs::ChooseFromTable(const ui::TableDialog& table) {

@@ -21,6 +21,12 @@ class QtDialogs : public ui::Dialogs {
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& start) override;
   ui::TableChoice ChooseFromTable(const ui::TableDialog& dialog) override;
+  std::optional<std::string> ChooseFileToSave(const std::string& title, const std::string& folder,
+                                              const std::string& name, const std::string& filterName,
+                                              const std::string& filter) override;
+  std::optional<std::string> ChooseFileToOpen(const std::string& title, const std::string& folder,
+                                              const std::string& filterName,
+                                              const std::string& filter) override;
   // Loads Qt's own translations of that language (qtbase_zh_CN.qm, ...) where they are installed.
   void SetLanguage(const std::string& code) override;
 

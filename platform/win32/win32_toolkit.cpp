@@ -212,6 +212,75 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(const std::string& title,
   return chosen;
 }
 
+namespace {
+
+// The file chosen in `dialog` (an IFileOpenDialog or IFileSaveDialog), started in `folder`.
+std::optional<std::string> ShowFileDialog(IFileDialog* dialog, HWND owner, const std::string& title,
+                                          const std::string& folder, const std::string& filterName,
+                                          const std::string& filter) {
+  std::optional<std::string> chosen;
+  DWORD options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  dialog->SetTitle(FromGbk(title).c_str());
+  const std::wstring caption = FromGbk(filterName);
+  const std::wstring pattern = Wide(filter);
+  const COMDLG_FILTERSPEC spec{caption.c_str(), pattern.c_str()};
+  dialog->SetFileTypes(1, &spec);
+  IShellItem* start = nullptr;
+  if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(Wide(folder).c_str(), nullptr, IID_IShellItem,
+                                                               reinterpret_cast<void**>(&start)))) {
+    dialog->SetFolder(start);
+    start->Release();
+  }
+  if (SUCCEEDED(dialog->Show(owner))) {
+    IShellItem* result = nullptr;
+    if (SUCCEEDED(dialog->GetResult(&result))) {
+      wchar_t* path = nullptr;
+      if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) chosen = Narrow(path);
+      CoTaskMemFree(path);
+      result->Release();
+    }
+  }
+  return chosen;
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Dialogs::ChooseFileToSave(const std::string& title,
+                                                          const std::string& folder,
+                                                          const std::string& name,
+                                                          const std::string& filterName,
+                                                          const std::string& filter) {
+  IFileSaveDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
+                              reinterpret_cast<void**>(&dialog))))
+    return std::nullopt;
+  dialog->SetFileName(Wide(name).c_str());
+  DWORD options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_OVERWRITEPROMPT);
+  std::optional<std::string> chosen = ShowFileDialog(dialog, owner_(), title, folder, filterName, filter);
+  dialog->Release();
+  return chosen;
+}
+
+std::optional<std::string> Win32Dialogs::ChooseFileToOpen(const std::string& title,
+                                                          const std::string& folder,
+                                                          const std::string& filterName,
+                                                          const std::string& filter) {
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                              reinterpret_cast<void**>(&dialog))))
+    return std::nullopt;
+  DWORD options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_FILEMUSTEXIST);
+  std::optional<std::string> chosen = ShowFileDialog(dialog, owner_(), title, folder, filterName, filter);
+  dialog->Release();
+  return chosen;
+}
+
 ui::TableChoice Win32Dialogs::ChooseFromTable(const ui::TableDialog& table) {
   RegisterTableClass();
   HWND owner = owner_();

@@ -32,6 +32,12 @@ class Win32Dialogs : public ui::Dialogs {
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& start) override;
   ui::TableChoice ChooseFromTable(const ui::TableDialog& dialog) override;
+  std::optional<std::string> ChooseFileToSave(const std::string& title, const std::string& folder,
+                                              const std::string& name, const std::string& filterName,
+                                              const std::string& filter) override;
+  std::optional<std::string> ChooseFileToOpen(const std::string& title, const std::string& folder,
+                                              const std::string& filterName,
+                                              const std::string& filter) override;
 
  private:
   std::function<HWND()> owner_;

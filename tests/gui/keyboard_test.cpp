@@ -66,7 +66,7 @@ class KeyboardTest : public ::testing::Test {
 };
 
 TEST_F(KeyboardTest, TabAndShiftTabReachEveryControlAndLeaveTheTables) {
-  const QStringList pageControls[] = {{"人物属性"}, {"装备列表", "装备属性", "按钮2"}};
+  const QStringList pageControls[] = {{"人物属性"}, {"装备列表", "装备属性", "按钮2", "导出物品", "导入物品", "复制到角色"}};
   for (int page : {0, 1}) {
     SCOPED_TRACE(page);
     window().tabs()->setCurrentIndex(page);

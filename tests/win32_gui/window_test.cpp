@@ -571,6 +571,38 @@ TEST_F(WindowsWindow, ReviewListsTheEditInATable) {
   EXPECT_TRUE(app_->IsModified());
 }
 
+// 复制到角色… on a slot: the table of the other characters, the question before the item there is
+// replaced, and that character's save holding the item afterwards, with its own backup.
+TEST_F(WindowsWindow, CopyToCharacterWritesTheOtherSave) {
+  ChooseCharacter(L"Aria");
+  ClickTab(tabs_, 1);
+  ASSERT_TRUE(WaitFor([this] { return IsWindowVisible(slots_) != FALSE; }));
+  ClickListItem(slots_, 0);  // 头盔
+  static std::wstring target;
+  target.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = FindWindowW(platform::win32::kTableDialogClass, nullptr);
+    if (!dialog || !IsWindowVisible(dialog) || !target.empty()) return;
+    HWND list = GetDlgItem(dialog, platform::win32::kTableListId);
+    target = CellText(list, 0, 0);
+    PostMessageW(GetDlgItem(dialog, platform::win32::kTableFirstButtonId), BM_CLICK, 0, 0);
+  });
+  {
+    DialogAnswer answer(L"替换");
+    SendMessageW(Handle(window_->controls().copyItemButton), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    ASSERT_FALSE(answer.Seen().empty()) << "no question before the item was replaced";
+  }
+  ASSERT_FALSE(target.empty()) << "no table of characters";
+  EXPECT_NE(target, L"Aria");
+  std::ifstream in(CharacterFile(platform::win32::Narrow(target)), std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("Helm_Leather_03"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root_ / "characters" / "editor-backups"));
+  EXPECT_NE(WindowText(Handle(window_->controls().statusLine)).find(target), std::wstring::npos);
+  EXPECT_FALSE(app_->IsModified());
+}
+
 // No character found: the notice and 选择文件夹… lie over the empty list, seen and clickable there
 // (the control under each one's centre is that control); the button's click lists the folder
 // chosen.
