@@ -23,6 +23,7 @@ EditorApplication::EditorApplication(AppPaths paths, ui::Dialogs& dialogs, ui::S
   equipmentView_ = std::make_unique<EquipmentView>();
   statsTable_ = std::make_unique<StatsTable>();
   character_ = std::make_unique<OpenCharacter>();
+  typedValues_ = std::make_unique<TypedValues>(*character_, messages_);
   characterList_ = std::make_unique<CharacterListPanel>(*saves_, paths_, settings_, messages_);
   saving_ = std::make_unique<SavingDialogs>(
       *character_, messages_, settings_, paths_,
@@ -36,6 +37,7 @@ EditorApplication::EditorApplication(AppPaths paths, ui::Dialogs& dialogs, ui::S
 EditorApplication::~EditorApplication() {
   allData_.reset();
   picker_.reset();
+  typedValues_.reset();
   saving_.reset();
   characterList_.reset();
   saves_.reset();
@@ -211,17 +213,6 @@ void EditorApplication::OnSlotSelected() {
   if (main_->slotList.CurrentSelection() >= 0) RefreshSlotRows();
 }
 
-bool EditorApplication::AcceptedAfterHint(const std::string& path, const std::string& text,
-                                          const std::string& label) {
-  const ValueHint hint = character_->HintFor(path, text);
-  if (hint == ValueHint::kNone) return true;
-  const bool notNumber = hint == ValueHint::kNotANumber;
-  return messages_.Ask(ui::MessageKind::kWarning, ::Text::kTitleValueHint,
-                       messages_.Format(notNumber ? ::Text::kHintNotNumber : ::Text::kHintOutOfRange,
-                                        {label, text}),
-                       {notNumber ? ::Text::kSaveAsText : ::Text::kKeepValue, ::Text::kCancel}, 1) == 0;
-}
-
 void EditorApplication::OnStatsCellEdited() {
   lastEditApplied_ = false;
   ui::Grid& grid = main_->statsGrid;
@@ -230,33 +221,12 @@ void EditorApplication::OnStatsCellEdited() {
   const std::string path = statsTable_->PathOf(row);
   if (path.empty()) return;  // the header row has no path
   const std::string text = grid.CellText(row, 1);
-  if (document().ResolveNode(path) == 0)
-    lastEditApplied_ = AddMissingStat(row, path, text);
-  else if (AcceptedAfterHint(path, text, StatsTable::LabelOf(row, language())))
-    lastEditApplied_ = character_->SetValue(path, text) == OpenCharacter::SetOutcome::kApplied;
+  const std::string label = StatsTable::LabelOf(row, language());
+  lastEditApplied_ = document().ResolveNode(path) == 0 ? typedValues_->AddMissing(path, text, label)
+                                                       : typedValues_->Commit(path, text, label);
   grid.SetCellText(row, 1, CellValue(document(), path));
   RefreshTitle();
   if (lastEditApplied_) RefreshAllData();
-}
-
-bool EditorApplication::AddMissingStat(int row, const std::string& path, const std::string& text) {
-  if (!character_->IsOpen()) return false;
-  const std::string label = StatsTable::LabelOf(row, language());
-  const size_t dot = path.rfind('.');
-  const std::string object = dot == std::string::npos ? std::string() : path.substr(0, dot);
-  int32_t type = 0;
-  if (!object.empty() && document().ResolveNode(object) != 0) document().GetValue(object, {}, &type);
-  if (type != kObject) {
-    // Without its object there is no telling where the game looks for it: nothing is guessed.
-    messages_.Show(ui::MessageKind::kInformation, ::Text::kTitleMissingValue,
-                   messages_.Format(::Text::kMissingValueNoPlace, {label, path}));
-    return false;
-  }
-  if (messages_.Ask(ui::MessageKind::kInformation, ::Text::kTitleMissingValue,
-                    messages_.Format(::Text::kMissingValueQuestion, {label, path, text}),
-                    {::Text::kAddValue, ::Text::kCancel}) != 0)
-    return false;
-  return character_->AddMember(object, path.substr(dot + 1), text);
 }
 
 void EditorApplication::OnAffixCellEdited() {
@@ -273,8 +243,7 @@ void EditorApplication::OnAffixCellEdited() {
   const std::string path = AffixValuePath(item, row - 1);
   if (document().ResolveNode(path) == 0) return;
   const std::string text = grid.CellText(row, 1);
-  if (AcceptedAfterHint(path, text, grid.CellText(row, 0)))
-    lastEditApplied_ = character_->SetValue(path, text) == OpenCharacter::SetOutcome::kApplied;
+  lastEditApplied_ = typedValues_->Commit(path, text, grid.CellText(row, 0));
   grid.SetCellText(row, 1, CellValue(document(), path));
   RefreshTitle();
   if (lastEditApplied_) RefreshAllData();

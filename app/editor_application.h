@@ -21,6 +21,7 @@
 #include "app/save_editor.h"
 #include "app/saving_dialogs.h"
 #include "app/texts.h"
+#include "app/typed_values.h"
 #include "app/window_messages.h"
 #include "platform/ui.h"
 
@@ -120,10 +121,6 @@ class EditorApplication {
   // The character at list index `selection` opened, and shown.
   void LoadSelected(int selection);
   void ShowOpened();
-  // Asks about a typed value the game may not read as meant; true when it is to be stored.
-  bool AcceptedAfterHint(const std::string& path, const std::string& text, const std::string& label);
-  // A value typed into a statistic the save lacks: offers to add it to its object.
-  bool AddMissingStat(int row, const std::string& path, const std::string& text);
   void AfterDocumentChanged();  // marker, grids, the tree
   // The page of every value shows the document as it is now.
   void RefreshAllData();
@@ -151,6 +148,7 @@ class EditorApplication {
   std::unique_ptr<OpenCharacter> character_;
   std::unique_ptr<CharacterListPanel> characterList_;
   std::unique_ptr<SavingDialogs> saving_;
+  std::unique_ptr<TypedValues> typedValues_;
   std::unique_ptr<AffixPickerPanel> picker_;
   std::unique_ptr<AllDataPage> allData_;
   int allDataOpenCount_ = -1;  // the open character the page last showed
