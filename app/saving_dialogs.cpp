@@ -228,7 +228,7 @@ void SavingDialogs::Review(const std::function<void()>& changed) {
     // A change that cannot go back on its own is said so; the list stays open.
     if (Revert(lines[static_cast<size_t>(choice.row)])) changed();
     else messages_.Show(ui::MessageKind::kWarning, ::Text::kTitleReview,
-                        messages_.Text(::Text::kReviewCannotRevert));
+                        messages_.TextOf(::Text::kReviewCannotRevert));
     selected = choice.row;
   }
 }
