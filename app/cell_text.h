@@ -28,6 +28,6 @@ std::string StoredTextToUtf8(std::string_view stored);
 // UTF-8 typed at a terminal as a cell text (the inverse of CellTextToUtf8): each character GBK
 // holds as its GBK bytes, one whose trail byte is a backslash (乗 is 81 5C) included, and any
 // other as its kept escape \uXXXX (a surrogate pair beyond U+FFFF). Not the file boundary's
-// Utf8ToAnsi: that one writes 乗 as \u4E57 for the parser, which a cell would take for a
+// Utf8ToGbkWithJsonEscapes: that one writes 乗 as \u4E57 for the parser, which a cell would take for a
 // backslash and five letters.
 std::string Utf8ToCellText(std::string_view utf8);

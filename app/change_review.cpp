@@ -38,7 +38,7 @@ std::string NodeShown(const JsonDocument& document, int32_t k) {
   size_t end = 0;
   while (end < text.size() && end < kShort)
     end += static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
-  if (end < text.size()) text = text.substr(0, end) + platform::Utf8ToGbk("…");
+  if (end < text.size()) text = text.substr(0, end) + platform::Utf8ToGbkWithQuestionMarks("…");
   return text;
 }
 
@@ -126,7 +126,8 @@ std::vector<ReviewLine> ReviewLines(const JsonDocument& base, const JsonDocument
     } else if (ParseAffixValuePath(change.path, &item, &k)) {
       const std::string id = now.GetValue(AffixIdPath(item, k));
       line.label = catalogue.AffixName(id.empty() ? base.GetValue(AffixIdPath(item, k)) : id) +
-                   platform::Utf8ToGbk("（") + slotName(item) + platform::Utf8ToGbk("）");
+                   platform::Utf8ToGbkWithQuestionMarks("（") + slotName(item) +
+                   platform::Utf8ToGbkWithQuestionMarks("）");
     } else if (change.kind == ValueChange::Kind::kChanged) {
       line.label = change.path;
     } else {

@@ -179,7 +179,7 @@ std::string LoadCharacterText(const std::string& path) {
   if (!CharacterFileFits(path)) return {};
   std::optional<std::string> bytes = platform::ReadWholeFile(path);
   if (!bytes) return {};
-  Utf8ToAnsiInPlace(*bytes);
+  Utf8ToGbkWithJsonEscapesInPlace(*bytes);
   return *std::move(bytes);
 }
 
@@ -196,7 +196,7 @@ LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
   check.Add(bytes);
   // The bytes become the text where they lie: no second buffer of the file's size.
   std::string text = std::move(bytes);
-  if (!raw) Utf8ToAnsiInPlace(text);
+  if (!raw) Utf8ToGbkWithJsonEscapesInPlace(text);
   document.Clear();
   // Valid JSON parses the same strictly and laxly, so one strict parse is enough for a whole
   // save; a damaged one is parsed again laxly to show what can be read.
@@ -279,7 +279,7 @@ FilePass ParseFileInBlocks(const std::string& path, JsonDocument& document, bool
   document.ParseText({}, strict);
   if (reserve > 0) document.ReserveNodes(reserve);
   ByteHasher hasher;
-  Utf8ToAnsiStream converter;
+  Utf8ToGbkWithJsonEscapesStream converter;
   std::string text;
   bool feeding = true;  // until the parser stops at an error
   const auto feed = [&](std::string_view piece) {

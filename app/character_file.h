@@ -90,7 +90,7 @@ struct LoadedCharacter {
 // status is looked at; a file whose status cannot be read passes (the read then fails on its own).
 bool CharacterFileFits(const std::string& path, std::string* error = nullptr);
 
-// Reads a character file and converts it for the parser (Utf8ToAnsi). A missing or unreadable
+// Reads a character file and converts it for the parser (Utf8ToGbkWithJsonEscapes). A missing or unreadable
 // file, or one too large to read (CharacterFileFits), gives the empty text, as loading an empty
 // file would.
 std::string LoadCharacterText(const std::string& path);
@@ -109,7 +109,7 @@ LoadedCharacter LoadCharacterInBlocks(const std::string& path, JsonDocument& doc
 // The same for bytes already read (standard input); `path` is only recorded.
 LoadedCharacter LoadCharacterBytes(const std::string& path, std::string_view bytes,
                                    JsonDocument& document, bool raw = false);
-// The same, converting the bytes where they lie (Utf8ToAnsiInPlace): `bytes` is used up.
+// The same, converting the bytes where they lie (Utf8ToGbkWithJsonEscapesInPlace): `bytes` is used up.
 LoadedCharacter LoadCharacterBytes(const std::string& path, std::string&& bytes,
                                    JsonDocument& document, bool raw = false);
 

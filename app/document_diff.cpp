@@ -84,6 +84,6 @@ JsonDocument AsWritten(const JsonDocument& document) {
   std::string bytes;
   document.ToJsonUtf8({}, {}, bytes, true);
   JsonDocument written;
-  written.ParseText(Utf8ToAnsi(bytes), kStrict);
+  written.ParseText(Utf8ToGbkWithJsonEscapes(bytes), kStrict);
   return written;
 }

@@ -17,6 +17,6 @@ std::string ExplainFailure(platform::FileFailure failure, const std::string& sys
   std::string text = UiText(cause, language);
   if (systemText.empty()) return text;
   // The two Chinese texts end without a stop: the full-width one joins them.
-  text += language == Language::kEnglish ? std::string("; ") : platform::Utf8ToGbk("。");
+  text += language == Language::kEnglish ? std::string("; ") : platform::Utf8ToGbkWithQuestionMarks("。");
   return text + Format(Text::kSystemSaid, language, {systemText});
 }

@@ -36,7 +36,7 @@ std::string Excerpt(std::string_view bytes, size_t offset) {
 
 bool CheckSaveText(std::string_view utf8Bytes, std::string* error) {
   JsonDocument document;
-  const int32_t code = document.ParseText(Utf8ToAnsi(utf8Bytes), kStrict);
+  const int32_t code = document.ParseText(Utf8ToGbkWithJsonEscapes(utf8Bytes), kStrict);
   if (code != 0) {
     int32_t position = 0, line = 0, column = 0;
     document.GetLastError(nullptr, &position, &line, &column);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // True when `utf8Bytes`, the pretty text about to be written as a character file, loads again:
-// converted as loading converts it (Utf8ToAnsi), it parses strictly without an error and
+// converted as loading converts it (Utf8ToGbkWithJsonEscapes), it parses strictly without an error and
 // completely, and the engine writes it back (ToJsonUtf8, pretty) as the very same bytes, so that
 // save, load, save is a fixed point. Otherwise false, with a readable English reason in *error:
 // the parse error's code, line and column, or the first byte where the second save differs.

@@ -14,7 +14,7 @@ namespace {
 
 // File names are native (UTF-8); list texts are GBK.
 std::string ListText(const std::string& path) {
-  return platform::Utf8ToGbk(platform::FileBaseName(path, false));
+  return platform::Utf8ToGbkWithQuestionMarks(platform::FileBaseName(path, false));
 }
 
 std::vector<std::string> Ordered(std::vector<std::string> files, ListOrder order) {

@@ -59,13 +59,13 @@ inline char* ConvertOne(std::string_view bytes, size_t& i, const uint16_t* gbk, 
 
 }  // namespace
 
-std::string Utf8ToAnsi(std::string_view bytes) {
+std::string Utf8ToGbkWithJsonEscapes(std::string_view bytes) {
   std::string out;
-  AppendUtf8ToAnsi(bytes, out);
+  AppendUtf8ToGbkWithJsonEscapes(bytes, out);
   return out;
 }
 
-void AppendUtf8ToAnsi(std::string_view bytes, std::string& out) {
+void AppendUtf8ToGbkWithJsonEscapes(std::string_view bytes, std::string& out) {
   // The output is collected in a small buffer on the stack and appended to the text in blocks:
   // no bounds check per byte, and the text is touched only as far as it is written.
   out.reserve(out.size() + bytes.size());
@@ -102,7 +102,7 @@ inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
-void Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
+void Utf8ToGbkWithJsonEscapesStream::Add(std::string_view bytes, std::string& out) {
   if (ended_) return;
   const size_t zero = bytes.find('\0');
   if (zero != std::string_view::npos) bytes = bytes.substr(0, zero);
@@ -116,7 +116,7 @@ void Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
     waiting_.append(bytes.substr(0, k));
     bytes.remove_prefix(k);
     if (bytes.empty() && waiting_.size() < 4 && zero == std::string_view::npos) return;
-    AppendUtf8ToAnsi(waiting_, out);
+    AppendUtf8ToGbkWithJsonEscapes(waiting_, out);
     waiting_.clear();
   }
   // What may still be missing bytes: a first byte among the last three with only continuation
@@ -129,18 +129,18 @@ void Utf8ToAnsiStream::Add(std::string_view bytes, std::string& out) {
     break;
   }
   if (zero != std::string_view::npos) cut = bytes.size();  // the text ends here
-  AppendUtf8ToAnsi(bytes.substr(0, cut), out);
+  AppendUtf8ToGbkWithJsonEscapes(bytes.substr(0, cut), out);
   waiting_.assign(bytes.substr(cut));
   if (zero != std::string_view::npos) ended_ = true;
 }
 
-void Utf8ToAnsiStream::Finish(std::string& out) {
-  AppendUtf8ToAnsi(waiting_, out);
+void Utf8ToGbkWithJsonEscapesStream::Finish(std::string& out) {
+  AppendUtf8ToGbkWithJsonEscapes(waiting_, out);
   waiting_.clear();
   ended_ = true;
 }
 
-void Utf8ToAnsiInPlace(std::string& text) {
+void Utf8ToGbkWithJsonEscapesInPlace(std::string& text) {
   // The GBK text is written over the UTF-8 bytes already read: ASCII keeps its length and a
   // three-byte character becomes two bytes, so the writing end stays behind the reading end.
   // Only a character written longer than it is read (an escape) can catch up. What does not fit
@@ -191,7 +191,7 @@ void Utf8ToAnsiInPlace(std::string& text) {
     } else if (waiting.size() - head > kMostWaiting) {
       std::string whole(base, o);
       whole.append(waiting, head);
-      whole += Utf8ToAnsi(bytes.substr(i));
+      whole += Utf8ToGbkWithJsonEscapes(bytes.substr(i));
       text = std::move(whole);
       return;
     }
@@ -204,5 +204,3 @@ void Utf8ToAnsiInPlace(std::string& text) {
   text.resize(o);
   text.append(waiting, head);
 }
-
-std::string AnsiToUtf8(std::string_view text) { return platform::GbkToUtf8(text); }

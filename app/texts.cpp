@@ -358,17 +358,17 @@ Language LanguageFromName(std::string_view name) {
 std::string LanguageName(Language language) {
   switch (language) {
     case Language::kTraditionalChinese:
-      return platform::Utf8ToGbk("繁體中文");
+      return platform::Utf8ToGbkWithQuestionMarks("繁體中文");
     case Language::kEnglish:
       return "English";
     case Language::kSimplifiedChinese:
       break;
   }
-  return platform::Utf8ToGbk("简体中文");
+  return platform::Utf8ToGbkWithQuestionMarks("简体中文");
 }
 
 std::string UiText(Text text, Language language) {
-  return platform::Utf8ToGbk(Utf8Of(text, language));
+  return platform::Utf8ToGbkWithQuestionMarks(Utf8Of(text, language));
 }
 
 std::string Format(Text text, Language language, const std::vector<std::string>& arguments) {

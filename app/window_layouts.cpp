@@ -9,7 +9,7 @@ using ui::ControlType;
 using ui::WindowLayout;
 
 // The layouts are written as UTF-8 here and become GBK once, at first use.
-std::string Gbk(const char* utf8) { return platform::Utf8ToGbk(utf8); }
+std::string Gbk(const char* utf8) { return platform::Utf8ToGbkWithQuestionMarks(utf8); }
 
 ControlLayout Control(const char* name, ControlType type, int left, int top, int width, int height,
                       const char* caption = "") {

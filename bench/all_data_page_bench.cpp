@@ -23,7 +23,7 @@ namespace {
 const JsonDocument& Save() {
   static const JsonDocument document = [] {
     JsonDocument d;
-    d.ParseText(Utf8ToAnsi(GenerateCharacterSave(size_t{16} << 20)));
+    d.ParseText(Utf8ToGbkWithJsonEscapes(GenerateCharacterSave(size_t{16} << 20)));
     return d;
   }();
   return document;
@@ -89,7 +89,7 @@ void BM_FindKeystroke(benchmark::State& state, const std::string& utf8) {
   ui::MemoryTreeView tree;
   ui::MemoryTextField find;
   AllDataPage page(document, tree, find, Language::kSimplifiedChinese);
-  const std::string text = platform::Utf8ToGbk(utf8);
+  const std::string text = platform::Utf8ToGbkWithQuestionMarks(utf8);
   for (auto _ : state) {
     find.Type(text);
     benchmark::DoNotOptimize(tree.CurrentNode());

@@ -1,7 +1,7 @@
 // Loading and saving a character, side by side with nlohmann::ordered_json and RapidJSON.
 //
 // Saves of 1, 4, 16 and 64 MB are generated into a temporary folder at start. Timed:
-//   load       fendra: UTF-8 -> GBK (Utf8ToAnsi) + lax ParseText; the others parse the UTF-8
+//   load       fendra: UTF-8 -> GBK (Utf8ToGbkWithJsonEscapes) + lax ParseText; the others parse the UTF-8
 //   save       fendra: pretty ToJsonText + GBK -> UTF-8, in one pass (ToJsonUtf8);
 //              nlohmann dump(1, '\t'); RapidJSON PrettyWriter with one TAB
 //   load_save  both in one go (what a load, edit, save session costs apart from the file I/O)
@@ -68,7 +68,7 @@ struct Fendra {
   using Document = JsonDocument;
   // As SaveEditor::Load and SaveCharacterFile do it.
   static void Load(const std::string& bytes, Document& document) {
-    std::string text = Utf8ToAnsi(bytes);
+    std::string text = Utf8ToGbkWithJsonEscapes(bytes);
     document.Clear();
     document.ParseText(text);
   }
@@ -216,7 +216,7 @@ struct EditorOnControls {
   }
   // The list entry of the save of `mb` MB and the slot of kItem; false when either is missing.
   bool Find(int mb, int& entry, int& slot) {
-    entry = characters.FindText(platform::Utf8ToGbk(SaveName(mb)));
+    entry = characters.FindText(platform::Utf8ToGbkWithQuestionMarks(SaveName(mb)));
     slot = -1;
     for (int i = 0; i < slots.ItemCount(); ++i)
       if (slots.ItemData(i) == kItem) slot = i;

@@ -134,7 +134,7 @@ class ListCommand : public CharacterCommand {
     for (const std::string& file : session.saves().ListedFiles()) {
       // The file's own base name, so that it can be given back as NAME; a line break or an ESC in
       // it would break the one-name-a-line output or drive the terminal, so those are escaped.
-      const std::string name = raw_ ? platform::Utf8ToGbk(platform::FileBaseName(file, false))
+      const std::string name = raw_ ? platform::Utf8ToGbkWithQuestionMarks(platform::FileBaseName(file, false))
                                     : platform::FileBaseName(file);
       out += EscapedName(name);
       out += '\n';

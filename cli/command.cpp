@@ -33,7 +33,7 @@ std::optional<std::string> ReadInputFile(const std::string& file) {
 }
 
 std::string ToEngine(std::string_view utf8, bool raw) {
-  return raw ? std::string(utf8) : Utf8ToAnsi(utf8);
+  return raw ? std::string(utf8) : Utf8ToGbkWithJsonEscapes(utf8);
 }
 
 std::string ToCell(std::string_view utf8, bool raw) {
@@ -41,7 +41,7 @@ std::string ToCell(std::string_view utf8, bool raw) {
 }
 
 std::string ToGbk(std::string_view utf8, bool raw) {
-  return raw ? std::string(utf8) : platform::Utf8ToGbk(utf8);
+  return raw ? std::string(utf8) : platform::Utf8ToGbkWithQuestionMarks(utf8);
 }
 
 std::string ToTerminal(std::string_view gbk, bool raw) {

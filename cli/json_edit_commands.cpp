@@ -102,7 +102,7 @@ class JsonEditCommand : public JsonTargetCommand {
     const int32_t flags = escapeFlags.value_or(kEscapeJson);
     if (raw_ || flags == kStoreAsIs) return ToEngine(utf8, raw_);
     std::string text = ToCell(utf8, raw_);
-    if (text == platform::Utf8ToGbk(utf8)) return text;
+    if (text == platform::Utf8ToGbkWithQuestionMarks(utf8)) return text;
     escapeFlags = kStoreAsIs;
     return StoredTextOf(text, (flags & kEscapeNonAscii) != 0, (flags & kEscapeSlash) != 0);
   }

@@ -49,7 +49,7 @@ bool LoadJsonFile(const std::string& file, bool raw, JsonDocument& document,
 bool LoadJsonText(const std::string& file, bool raw, std::string& text, std::string* error) {
   std::string bytes;
   if (!ReadJsonBytes(file, bytes, error)) return false;
-  if (!raw) Utf8ToAnsiInPlace(bytes);
+  if (!raw) Utf8ToGbkWithJsonEscapesInPlace(bytes);
   text = std::move(bytes);
   return true;
 }

@@ -62,7 +62,9 @@ std::vector<JsonNode> Decoded(std::vector<JsonNode> nodes) {
 }
 
 // A text the program could hold: what comes from a widget or a converted argument is valid GBK.
-bool IsGbk(std::string_view text) { return platform::Utf8ToGbk(platform::GbkToUtf8(text)) == text; }
+bool IsGbk(std::string_view text) {
+  return platform::Utf8ToGbkWithQuestionMarks(platform::GbkToUtf8(text)) == text;
+}
 
 std::optional<int32_t> EscapeOption(uint8_t bits) {
   switch (bits % 6) {
@@ -90,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file(reinterpret_cast<const char*>(data + 1 + count * 8), size - 1 - count * 8);
 
   JsonDocument document;
-  document.ParseText(Utf8ToAnsi(file));
-  const std::string source = Utf8ToAnsi(file);
+  document.ParseText(Utf8ToGbkWithJsonEscapes(file));
+  const std::string source = Utf8ToGbkWithJsonEscapes(file);
   {
     const std::string problem = fuzz::TableProblem(document);
     FUZZ_CHECK(problem.empty(), "loaded: " + problem);
@@ -240,14 +242,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string direct;
   document.ToJsonUtf8({}, {}, direct, true);
-  const std::string utf8 = AnsiToUtf8(saved);
+  const std::string utf8 = platform::GbkToUtf8(saved);
   FUZZ_CHECK(direct == utf8, "ToJsonUtf8 differs from the converted text");
 
   // Through the file: only text that is GBK throughout can be written as UTF-8 and read back.
   // The same data comes back, though escapes may differ (a loaded 誠 becomes \u8AA0).
   if (gbkInputs && IsGbk(saved)) {
     JsonDocument fromFile;
-    fromFile.ParseText(Utf8ToAnsi(utf8));
+    fromFile.ParseText(Utf8ToGbkWithJsonEscapes(utf8));
     const std::vector<JsonNode> data = Decoded(WithoutCounts(fuzz::AsReloaded(fromFile.Nodes())));
     FUZZ_CHECK(data == Decoded(table), "the save file reads differently:\n" + saved + "\n" +
                                            fuzz::Differences(Decoded(table), data));

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // block, it gives the text converted whole.
   {
     fuzz::Pieces pieces(input.splitSeed ^ 0x5A5A5A5Au);
-    Utf8ToAnsiStream stream;
+    Utf8ToGbkWithJsonEscapesStream stream;
     std::string joined;
     for (size_t from = 0; from < text.size();) {
       const size_t length = std::min(std::max<size_t>(pieces.Next(), 1), text.size() - from);
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       from += length;
     }
     stream.Finish(joined);
-    FUZZ_CHECK(joined == Utf8ToAnsi(text), "converted in pieces, the text differs");
+    FUZZ_CHECK(joined == Utf8ToGbkWithJsonEscapes(text), "converted in pieces, the text differs");
   }
 
   // The save file's bytes, written straight as UTF-8, are the converted text, whatever the

@@ -72,7 +72,7 @@ inline ParseInput ReadParseInput(const uint8_t* data, size_t size) {
   }
   input.splitSeed = control >> 4;
   input.text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (control & 8) input.text = Utf8ToAnsi(input.text);
+  if (control & 8) input.text = Utf8ToGbkWithJsonEscapes(input.text);
   return input;
 }
 

@@ -46,9 +46,10 @@ struct GbkCatalogue {
 const GbkCatalogue& Catalogue() {
   static const GbkCatalogue catalogue = [] {
     GbkCatalogue c;
-    for (size_t k = 0; k < kFormatCount; ++k) c.formats[k] = platform::Utf8ToGbk(kFormats[k].utf8);
-    c.array = platform::Utf8ToGbk("数组");
-    c.object = platform::Utf8ToGbk("对象");
+    for (size_t k = 0; k < kFormatCount; ++k)
+      c.formats[k] = platform::Utf8ToGbkWithQuestionMarks(kFormats[k].utf8);
+    c.array = platform::Utf8ToGbkWithQuestionMarks("数组");
+    c.object = platform::Utf8ToGbkWithQuestionMarks("对象");
     return c;
   }();
   return catalogue;

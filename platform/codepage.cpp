@@ -134,7 +134,7 @@ std::u16string GbkToUtf16(std::string_view gbk) {
   return out;
 }
 
-std::string Utf16ToGbk(std::u16string_view utf16, bool* usedDefault) {
+std::string Utf16ToGbkWithQuestionMarks(std::u16string_view utf16, bool* usedDefault) {
   const GbkTables& t = Tables();
   std::string out;
   out.reserve(utf16.size() * 2);
@@ -270,8 +270,8 @@ std::string GbkToUtf8(std::string_view gbk) {
   return out;
 }
 
-std::string Utf8ToGbk(std::string_view utf8, bool* usedDefault) {
-  return Utf16ToGbk(Utf8ToUtf16(utf8), usedDefault);
+std::string Utf8ToGbkWithQuestionMarks(std::string_view utf8, bool* usedDefault) {
+  return Utf16ToGbkWithQuestionMarks(Utf8ToUtf16(utf8), usedDefault);
 }
 
 char16_t GbkCharToUnit(std::string_view oneChar) {

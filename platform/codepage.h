@@ -28,7 +28,7 @@ std::u16string GbkToUtf16(std::string_view gbk);
 
 // UTF-16 -> GBK. A unit GBK cannot represent (and every lone surrogate) becomes "?";
 // *usedDefault (when given) reports whether that happened.
-std::string Utf16ToGbk(std::u16string_view utf16, bool* usedDefault = nullptr);
+std::string Utf16ToGbkWithQuestionMarks(std::u16string_view utf16, bool* usedDefault = nullptr);
 
 // UTF-8 -> UTF-16. Each invalid or truncated sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
@@ -57,8 +57,10 @@ class GbkToUtf8Writer {
   int pendingLead_ = -1;
 };
 
-// UTF-8 -> GBK through UTF-16.
-std::string Utf8ToGbk(std::string_view utf8, bool* usedDefault = nullptr);
+// UTF-8 -> GBK through UTF-16; a character GBK cannot represent becomes "?", as in
+// Utf16ToGbkWithQuestionMarks. (A save's text keeps such a character as a JSON escape instead:
+// Utf8ToGbkWithJsonEscapes in app/text_encoding.h.)
+std::string Utf8ToGbkWithQuestionMarks(std::string_view utf8, bool* usedDefault = nullptr);
 
 // Texts shown to the player can name files GBK cannot spell. In a shown text each such character
 // is the byte 0xFF followed by the character's UTF-8 bytes: GBK never uses 0xFF as a lead or a

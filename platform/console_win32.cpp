@@ -9,18 +9,18 @@
 #include <streambuf>
 
 #include "platform/console.h"
+#include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 
 namespace platform {
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  const win32::ScopedLocalMemory<wchar_t**> wide(CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!wide.valid()) return std::vector<std::string>(argv, argv + argc);
   std::vector<std::string> arguments;
   arguments.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) arguments.push_back(win32::Narrow(wide[i]));
-  LocalFree(wide);
+  for (int i = 0; i < count; ++i) arguments.push_back(win32::Narrow(wide.get()[i]));
   return arguments;
 }
 

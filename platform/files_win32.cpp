@@ -13,12 +13,15 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/pump.h"
+#include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 
 namespace platform {
 namespace {
 
 using win32::Narrow;
+using win32::ScopedFile;
+using win32::ScopedFind;
 using win32::Wide;
 
 // Every reason given notes its kind too (file_failure.h).
@@ -44,32 +47,6 @@ bool Injected(std::string_view step) {
   SetLastError(static_cast<DWORD>(failure));
   return true;
 }
-
-// Closes a handle when it goes out of scope.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-  // Takes `handle` (closing the one held); GetLastError stays as the call that gave it left it.
-  void Reset(HANDLE handle) {
-    Close();
-    handle_ = handle;
-  }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  // Closes now; false (GetLastError set) when closing failed.
-  bool Close() {
-    if (!valid()) return true;
-    const bool closed = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 // Windows counts 100 ns steps since 1601; FileStatus nanoseconds since 1970.
 int64_t UnixNanoseconds(const FILETIME& time) {
@@ -105,7 +82,7 @@ bool WriteAll(HANDLE file, std::string_view bytes, DWORD* failure) {
 }
 
 // Writes, flushes to disk and closes; false with the code in *failure.
-bool WriteFlushClose(Handle& file, std::string_view bytes, DWORD* failure) {
+bool WriteFlushClose(ScopedFile& file, std::string_view bytes, DWORD* failure) {
   bool ok = WriteAll(file.get(), bytes, failure);
   if (ok && (Injected("flush") || !FlushFileBuffers(file.get()))) {
     *failure = GetLastError();
@@ -120,7 +97,7 @@ bool WriteFlushClose(Handle& file, std::string_view bytes, DWORD* failure) {
 
 // Creates a new temporary file for `fileName` in `folder`: TemporaryPrefix, ten hex digits, ".tmp".
 bool CreateTemporary(const std::string& folder, const std::string& fileName, std::wstring& temp,
-                     Handle& file, DWORD* failure) {
+                     ScopedFile& file, DWORD* failure) {
   const std::string prefix = WithTrailingSeparator(folder.empty() ? "." : folder) + TemporaryPrefix(fileName);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     char unique[32];
@@ -139,9 +116,9 @@ bool CreateTemporary(const std::string& folder, const std::string& fileName, std
 // Writes `bytes` over the file where it is: room first (a full disk stops before a byte changes),
 // then the bytes, the length, and a flush.
 bool WriteInPlace(const std::wstring& target, std::string_view bytes, DWORD* failure) {
-  Handle file(CreateFileW(target.c_str(), GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ScopedFile file(CreateFileW(target.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     *failure = GetLastError();
     return false;
@@ -171,15 +148,14 @@ void ListFolder(const std::string& folder, std::string_view pattern, Visit visit
   const std::wstring query = Wide(WithTrailingSeparator(folder.empty() ? "." : folder) +
                                   std::string(pattern));
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileExW(query.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                 nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) return;
+  const ScopedFind find(FindFirstFileExW(query.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                         nullptr, 0));
+  if (!find.valid()) return;
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
     visit(Narrow(name), entry.dwFileAttributes);
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &entry));
 }
 
 }  // namespace
@@ -202,9 +178,9 @@ std::optional<FileStatus> StatusOf(const std::string& path) {
   status.regular = !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
   status.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   // Which file it is, and its names: asked of a handle that reads nothing and shares everything.
-  Handle file(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  ScopedFile file(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (file.valid() && GetFileInformationByHandle(file.get(), &info)) {
     status.device = info.dwVolumeSerialNumber;
@@ -217,9 +193,9 @@ std::optional<FileStatus> StatusOf(const std::string& path) {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   // Others may go on reading, writing, renaming or deleting it meanwhile, as on POSIX. A folder
   // does not open without FILE_FLAG_BACKUP_SEMANTICS.
-  Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  ScopedFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) return std::nullopt;
   if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
   LARGE_INTEGER size;
@@ -238,9 +214,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 bool ReadFileInBlocks(const std::string& path, size_t blockSize,
                       const std::function<void(std::string_view)>& take, std::string* error) {
-  Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  ScopedFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) {
     SetError(error, ErrorText(GetLastError()));
     return false;
@@ -279,7 +255,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
     return false;
   }
   std::wstring temp;
-  Handle file(INVALID_HANDLE_VALUE);
+  ScopedFile file;
   DWORD failure = 0;
   if (!CreateTemporary(ParentFolder(path),
                        temporaryFor.empty() ? FileBaseName(path, true) : std::string(temporaryFor),
@@ -407,7 +383,7 @@ ReplaceOutcome ReplaceFileChecked(const std::string& path, std::string_view byte
   // "<folder>\.<name>.<n>.tmp": never "*.json" or "*.ini", so no listing picks it up.
   const std::string folder = ParentFolder(path);
   std::wstring temp;
-  Handle file(INVALID_HANDLE_VALUE);
+  ScopedFile file;
   DWORD failure = 0;
   if (!CreateTemporary(folder, FileBaseName(path, true), temp, file, &failure)) {
     SetError(error, (folder.empty() ? std::string(".") : folder) +
@@ -451,18 +427,18 @@ bool MayWriteFile(const std::string& path, std::string* error) {
     return false;
   }
   // Others keep their access: only whether this user may open it for writing is asked.
-  Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ScopedFile file(CreateFileW(wide.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.valid()) return true;
   SetError(error, ErrorText(GetLastError()));
   return false;
 }
 
 std::optional<std::string> ReadFileEnd(const std::string& path, size_t count) {
-  Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ScopedFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
@@ -495,30 +471,29 @@ LockOutcome FileLock::Take(const std::string& lockPath, int waitMilliseconds, st
   const std::wstring wide = Wide(lockPath);
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    DWORD failure = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    ScopedFile file(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    DWORD failure = file.valid() ? 0 : GetLastError();
     // A lock file being removed by its holder cannot be opened for a moment.
     if (failure == ERROR_ACCESS_DENIED && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
       failure = ERROR_LOCK_VIOLATION;
-    if (file != INVALID_HANDLE_VALUE) {
+    if (file.valid()) {
       OVERLAPPED at = {};
-      if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      if (LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
         // The holder before may have removed the file between its opening here and its locking.
         BY_HANDLE_FILE_INFORMATION info;
         const std::optional<FileStatus> named = StatusOf(lockPath);
-        if (GetFileInformationByHandle(file, &info) && named &&
+        if (GetFileInformationByHandle(file.get(), &info) && named &&
             named->fileId == (static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow)) {
-          handle_ = reinterpret_cast<intptr_t>(file);
+          handle_ = reinterpret_cast<intptr_t>(file.Release());
           path_ = lockPath;
           return LockOutcome::kTaken;
         }
-        CloseHandle(file);
         continue;
       }
       failure = GetLastError();
-      CloseHandle(file);
+      file.Close();  // before the wait: an open handle would keep a removed lock file's name taken
     }
     if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
       SetError(error, lockPath + ": cannot lock: " + ErrorText(failure));
@@ -532,10 +507,11 @@ LockOutcome FileLock::Take(const std::string& lockPath, int waitMilliseconds, st
 
 void FileLock::Release() {
   if (handle_ == kNone) return;
+  ScopedFile held(reinterpret_cast<HANDLE>(handle_));
+  handle_ = kNone;
   // Removed while still held (every opener shares deleting), so nobody locks it once it is gone.
   DeleteFileW(Wide(path_).c_str());
-  CloseHandle(reinterpret_cast<HANDLE>(handle_));  // closing the handle ends its lock
-  handle_ = kNone;
+  held.Close();  // closing the handle ends its lock
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 
 namespace platform {
@@ -21,11 +22,10 @@ std::string WithoutTrailingSeparator(std::string path) {
 // A known folder of the current user, without a trailing separator; empty when the shell has
 // none (the create flag is not given: a missing folder is not made).
 std::string KnownFolder(REFKNOWNFOLDERID id) {
-  wchar_t* path = nullptr;
+  win32::ScopedCoTaskMemory<wchar_t*> path;
   std::string folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path)) && path)
-    folder = WithoutTrailingSeparator(win32::Narrow(path));
-  CoTaskMemFree(path);
+  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, path.Receive())) && path.valid())
+    folder = WithoutTrailingSeparator(win32::Narrow(path.get()));
   return folder;
 }
 

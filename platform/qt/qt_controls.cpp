@@ -17,8 +17,8 @@ namespace platform::qt {
 QString FromGbk(const std::string& gbk) { return QString::fromStdU16String(ShownGbkToUtf16(gbk)); }
 
 std::string ToGbk(const QString& text) {
-  return Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                        static_cast<size_t>(text.size())));
+  return Utf16ToGbkWithQuestionMarks(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 void InstallMessagePump() {

@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/pump.h"
+#include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 
 namespace platform::win32 {
@@ -15,7 +16,8 @@ std::wstring FromGbk(const std::string& gbk) {
 }
 
 std::string ToGbk(const std::wstring& text) {
-  return Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+  return Utf16ToGbkWithQuestionMarks(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 std::wstring WindowText(HWND hwnd) {
@@ -233,13 +235,11 @@ constexpr int kColumns = 2;
 }  // namespace
 
 int TextWidth(HWND control, std::wstring_view text) {
-  HDC dc = GetDC(control);
-  if (!dc) return 0;
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const ScopedWindowDc dc(control);
+  if (!dc.valid()) return 0;
+  const ScopedSelection font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
+  GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
@@ -557,28 +557,19 @@ namespace {
 // Measures text in a control's own font.
 class TextMeasure {
  public:
-  explicit TextMeasure(HWND control) : control_(control), dc_(GetDC(control)) {
-    if (dc_) old_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  }
-  ~TextMeasure() {
-    if (!dc_) return;
-    if (old_) SelectObject(dc_, old_);
-    ReleaseDC(control_, dc_);
-  }
-  TextMeasure(const TextMeasure&) = delete;
-  TextMeasure& operator=(const TextMeasure&) = delete;
+  explicit TextMeasure(HWND control)
+      : dc_(control), font_(dc_.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0))) {}
 
-  bool Works() const { return dc_ != nullptr; }
+  bool Works() const { return dc_.valid(); }
   int Width(const std::wstring& text) const {
     SIZE size{};
-    GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc_.get(), text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
   }
 
  private:
-  HWND control_;
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
+  ScopedWindowDc dc_;
+  ScopedSelection font_;  // after dc_: the font is selected out before the context is let go
 };
 
 bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

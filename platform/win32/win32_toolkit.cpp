@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 
 namespace platform::win32 {
@@ -201,9 +202,9 @@ std::optional<std::string> Win32Dialogs::ChooseFolder(const std::string& title,
   if (SUCCEEDED(dialog->Show(owner_()))) {
     IShellItem* result = nullptr;
     if (SUCCEEDED(dialog->GetResult(&result))) {
-      wchar_t* path = nullptr;
-      if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) chosen = Narrow(path);
-      CoTaskMemFree(path);
+      ScopedCoTaskMemory<wchar_t*> path;
+      if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, path.Receive())) && path.valid())
+        chosen = Narrow(path.get());
       result->Release();
     }
   }
@@ -234,13 +235,13 @@ ui::TableChoice Win32Dialogs::ChooseFromTable(const ui::TableDialog& table) {
   if (!dialog) return {table.cancelButton, -1};
 
   const LOGFONTW base = Win32Window::BaseFont();
-  HFONT font = CreateFontIndirectW(&base);
+  const ScopedFont font(CreateFontIndirectW(&base));
   auto child = [&](const wchar_t* cls, const std::wstring& text, DWORD childStyle, DWORD childEx, int x,
                    int y, int w, int h, int id) {
     HWND hwnd = CreateWindowExW(childEx, cls, text.c_str(), WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h,
                                 dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     return hwnd;
   };
 
@@ -292,19 +293,19 @@ ui::TableChoice Win32Dialogs::ChooseFromTable(const ui::TableDialog& table) {
   }
 
   // The buttons, right-aligned, each as wide as its caption needs.
-  HDC dc = GetDC(dialog);
-  HGDIOBJ old = SelectObject(dc, font);
   std::vector<int> widths;
   int total = 0;
-  for (const std::string& b : table.buttons) {
-    const std::wstring caption = FromGbk(b);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    widths.push_back(std::max(Scaled(88), static_cast<int>(size.cx) + Scaled(24)));
-    total += widths.back() + margin;
+  {
+    const ScopedWindowDc dc(dialog);
+    const ScopedSelection selected(dc.get(), font.get());
+    for (const std::string& b : table.buttons) {
+      const std::wstring caption = FromGbk(b);
+      SIZE size{};
+      GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
+      widths.push_back(std::max(Scaled(88), static_cast<int>(size.cx) + Scaled(24)));
+      total += widths.back() + margin;
+    }
   }
-  SelectObject(dc, old);
-  ReleaseDC(dialog, dc);
   int x = width - total;
   for (size_t i = 0; i < table.buttons.size(); ++i) {
     const bool isDefault = static_cast<int>(i) == table.defaultButton;
@@ -319,8 +320,7 @@ ui::TableChoice Win32Dialogs::ChooseFromTable(const ui::TableDialog& table) {
   RunModal(dialog, [&state] { return state.done; });
   const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
   if (owner) EnableWindow(owner, TRUE);
-  DestroyWindow(dialog);
-  DeleteObject(font);
+  DestroyWindow(dialog);  // before the font it uses goes
   return {state.pressed, row};
 }
 

@@ -117,9 +117,8 @@ Win32Window* Win32Window::Of(HWND hwnd) {
 
 double Win32Window::Scale() {
   static const double scale = [] {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    const ScopedWindowDc screen(nullptr);
+    const int dpi = screen.valid() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     return dpi > 0 ? dpi / 96.0 : 1.0;
   }();
   return scale;
@@ -170,8 +169,8 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
   if (!hwnd_) return;  // no display: the window reports that it does not exist
 
   const LOGFONTW base = BaseFont();
-  fonts_.push_back(CreateFontIndirectW(&base));
-  HFONT windowFont = fonts_.front();
+  fonts_.emplace_back(CreateFontIndirectW(&base));
+  HFONT windowFont = fonts_.front().get();
 
   std::map<std::string, std::pair<HWND, const ui::ControlLayout*>> tabControls;
   std::vector<std::pair<HWND, const ui::ControlLayout*>> created;
@@ -203,8 +202,8 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
       if (c.font->height > 0) lf.lfHeight = -Scaled(c.font->height);
       lf.lfWeight = c.font->weight;
       lf.lfCharSet = c.font->charset == ui::FontCharset::kGb2312 ? GB2312_CHARSET : DEFAULT_CHARSET;
-      fonts_.push_back(CreateFontIndirectW(&lf));
-      font = fonts_.back();
+      fonts_.emplace_back(CreateFontIndirectW(&lf));
+      font = fonts_.back().get();
     }
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
@@ -309,7 +308,8 @@ Win32Window::Win32Window(const ui::WindowLayout& layout, Win32Window* owner, boo
     commands_.push_back(s.command);
     table.push_back(accel);
   }
-  if (!table.empty()) accelerators_ = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+  if (!table.empty())
+    accelerators_.Reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
 }
 
 void Win32Window::RaiseOverlays(const std::vector<std::pair<HWND, const ui::ControlLayout*>>& created) {
@@ -342,8 +342,7 @@ Win32Window::~Win32Window() {
     DestroyWindow(hwnd_);
   }
   controls_.clear();
-  for (HFONT font : fonts_) DeleteObject(font);
-  if (accelerators_) DestroyAcceleratorTable(accelerators_);
+  // The fonts and the shortcut table go after the window that uses them, with the members.
 }
 
 void Win32Window::AbandonEdits() {
@@ -407,7 +406,7 @@ ui::Control* Win32Window::FindControl(const std::string& name) {
 
 bool Win32Window::PreTranslate(MSG* msg) {
   if (!Exists() || !msg->hwnd || (msg->hwnd != hwnd_ && !IsChild(hwnd_, msg->hwnd))) return false;
-  if (accelerators_ && TranslateAcceleratorW(hwnd_, accelerators_, msg)) return true;
+  if (accelerators_.valid() && TranslateAcceleratorW(hwnd_, accelerators_.get(), msg)) return true;
   return IsDialogMessageW(hwnd_, msg) != FALSE;
 }
 

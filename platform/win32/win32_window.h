@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/win32_handles.h"
 #include "platform/win32/win32_controls.h"
 
 namespace platform::win32 {
@@ -59,11 +60,11 @@ class Win32Window : public ui::Window {
 
   HWND hwnd_ = nullptr;
   HWND owner_ = nullptr;
-  HACCEL accelerators_ = nullptr;
+  ScopedAccelerators accelerators_;
   std::vector<std::string> commands_;  // by accelerator id - kFirstCommand
   std::map<std::string, std::unique_ptr<ui::Control>> controls_;
   std::map<std::string, std::vector<Win32ControlBase*>> pages_;  // controls by tab control
-  std::vector<HFONT> fonts_;
+  std::vector<ScopedFont> fonts_;
   bool quitOnClose_ = false;
   bool closed_ = false;
   bool destroying_ = false;

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
+std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbkWithQuestionMarks(utf8); }
 
 class AllDataPageTest : public ::testing::Test {
  protected:

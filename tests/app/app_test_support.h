@@ -24,7 +24,7 @@ namespace apptest {
 namespace fs = std::filesystem;
 
 // A UTF-8 literal as the GBK text the controls and the engines hold.
-inline std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
+inline std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbkWithQuestionMarks(utf8); }
 
 using testsupport::Native;
 using testsupport::U8;

@@ -16,7 +16,7 @@ namespace {
 
 JsonDocument Parse(std::string_view text) {
   JsonDocument document;
-  document.ParseText(platform::Utf8ToGbk(text), kLax);
+  document.ParseText(platform::Utf8ToGbkWithQuestionMarks(text), kLax);
   return document;
 }
 
@@ -85,7 +85,7 @@ TEST_P(RestoreRemovedNodeCases, PutsTheNodeBackWhereItWas) {
   const JsonDocument saved = Parse(c.saved);
   JsonDocument now = Parse(c.now);
   int32_t recordedRoot = 0;
-  const std::string path = platform::Utf8ToGbk(c.path);
+  const std::string path = platform::Utf8ToGbkWithQuestionMarks(c.path);
   const bool restored = RestoreRemovedNode(now, saved, path, [&](int32_t root, const std::function<bool()>& edit) {
     recordedRoot = root;
     return edit();

@@ -44,7 +44,7 @@ std::vector<fs::path> CorpusContainerDocuments() {
 // A document loaded as the editor loads one and saved pretty passes the save guard.
 void ExpectSavePasses(const std::string& name, const std::string& utf8) {
   JsonDocument document;
-  document.ParseText(Utf8ToAnsi(utf8));
+  document.ParseText(Utf8ToGbkWithJsonEscapes(utf8));
   std::string saved;
   ASSERT_GT(document.ToJsonUtf8({}, {}, saved, true), 0) << name;
   std::string error = "untouched";

@@ -60,7 +60,7 @@ TEST_F(SaveSafetyTest, TypedTextsComeBackExactlyAfterSaveAndLoad) {
     EXPECT_EQ(platform::GbkToUtf8(again->affixes.CellText(1, 1)), typed);
     // The file itself parses strictly.
     JsonDocument strict;
-    EXPECT_EQ(strict.ParseText(Utf8ToAnsi(ReadFile(HeroFile())), kStrict), 0);
+    EXPECT_EQ(strict.ParseText(Utf8ToGbkWithJsonEscapes(ReadFile(HeroFile())), kStrict), 0);
     EXPECT_TRUE(strict.IsParseComplete());
   }
   // The escaped form in the file: once, not again on every edit.
@@ -224,7 +224,7 @@ TEST(LoadCharacter, AWholeSaveReadsAsTheLaxParseWouldRead) {
       texts.push_back(platform::ReadWholeFile(entry.path().string()).value_or(""));
   for (const std::string& text : texts) {
     JsonDocument lax;
-    lax.ParseText(Utf8ToAnsi(text));
+    lax.ParseText(Utf8ToGbkWithJsonEscapes(text));
     JsonDocument opened;
     const LoadedCharacter loaded = LoadCharacterBytes("x.json", text, opened);
     EXPECT_EQ(opened.Nodes(), lax.Nodes()) << text;

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
+std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbkWithQuestionMarks(utf8); }
 
 // Members of every type, an array of objects, an escaped string and one GBK cannot hold.
 const char* const kSave =

@@ -17,7 +17,7 @@ std::string Repeat(const std::string& piece, int times) {
   return out;
 }
 
-TEST(Utf8ToAnsi, Table) {
+TEST(Utf8ToGbkWithJsonEscapes, Table) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {"{", "{"},
@@ -40,16 +40,16 @@ TEST(Utf8ToAnsi, Table) {
       {Repeat("한", 30000), Repeat("\\uD55C", 30000)},  // too much waiting: copied from there on
   };
   for (const auto& [utf8, gbk] : cases) {
-    EXPECT_EQ(Utf8ToAnsi(utf8), gbk) << utf8;
+    EXPECT_EQ(Utf8ToGbkWithJsonEscapes(utf8), gbk) << utf8;
     std::string inPlace = utf8;
-    Utf8ToAnsiInPlace(inPlace);
+    Utf8ToGbkWithJsonEscapesInPlace(inPlace);
     EXPECT_EQ(inPlace, gbk) << utf8;
   }
 }
 
 // The in-place conversion against the copying one on mixes of ASCII runs, Chinese, characters
 // that become escapes, invalid bytes and zero bytes, where it runs out of room at every place.
-TEST(Utf8ToAnsi, InPlaceGivesTheSameText) {
+TEST(Utf8ToGbkWithJsonEscapes, InPlaceGivesTheSameText) {
   const std::string pieces[] = {std::string(70, 'a'), "k", "等级", "한", "🌙", "誠", "\xFF",
                                 "\xE4\xB8", "€", "\"", std::string(1, '\0')};
   uint32_t state = 12345;
@@ -63,14 +63,14 @@ TEST(Utf8ToAnsi, InPlaceGivesTheSameText) {
       utf8 += pieces[pick < 2 ? 10 : pick % 10];
     }
     std::string inPlace = utf8;
-    Utf8ToAnsiInPlace(inPlace);
-    ASSERT_EQ(inPlace, Utf8ToAnsi(utf8)) << round;
+    Utf8ToGbkWithJsonEscapesInPlace(inPlace);
+    ASSERT_EQ(inPlace, Utf8ToGbkWithJsonEscapes(utf8)) << round;
   }
 }
 
 // A file converted a block at a time, cut at every place: inside a character, between a first
 // byte and its continuation bytes, in runs of stray continuation bytes, next to zero bytes.
-TEST(Utf8ToAnsiStream, PiecesGiveTheTextOfTheWhole) {
+TEST(Utf8ToGbkWithJsonEscapesStream, PiecesGiveTheTextOfTheWhole) {
   const std::string pieces[] = {"ab", "等级", "한", "🌙", "誠", "\xFF", "\xE4\xB8", "\x80\x80\x80\x80\x80",
                                 "\xF0\x9F", "\xC3", "€", std::string(1, '\0')};
   testsupport::Random random(2026);
@@ -78,9 +78,9 @@ TEST(Utf8ToAnsiStream, PiecesGiveTheTextOfTheWhole) {
     std::string utf8;
     const int count = random.Between(1, 12);
     for (int k = 0; k < count; ++k) utf8 += pieces[random.Between(0, random.Chance(3) ? 11 : 10)];
-    const std::string whole = Utf8ToAnsi(utf8);
+    const std::string whole = Utf8ToGbkWithJsonEscapes(utf8);
     const size_t step = static_cast<size_t>(random.Between(1, 6));
-    Utf8ToAnsiStream stream;
+    Utf8ToGbkWithJsonEscapesStream stream;
     std::string joined;
     for (size_t at = 0; at < utf8.size(); at += step) stream.Add(std::string_view(utf8).substr(at, step), joined);
     stream.Finish(joined);
@@ -90,16 +90,16 @@ TEST(Utf8ToAnsiStream, PiecesGiveTheTextOfTheWhole) {
 
 // Characters GBK lacks, or spells with a backslash byte, come back from a load and a save as the
 // same JSON data.
-TEST(Utf8ToAnsi, LoadAndSaveKeepTheData) {
+TEST(Utf8ToGbkWithJsonEscapes, LoadAndSaveKeepTheData) {
   const std::string file = R"({"n":"月🌙 誠 한","k":"x"})";
   JsonDocument document;
-  ASSERT_EQ(document.ParseText(Utf8ToAnsi(file)), 0);
+  ASSERT_EQ(document.ParseText(Utf8ToGbkWithJsonEscapes(file)), 0);
   ASSERT_EQ(document.NodeCount(), 3);
   EXPECT_EQ(document.GetValue("k"), "x");  // the string before it closed where it should
   EXPECT_EQ(platform::GbkToUtf8(document.GetValue("n", {}, nullptr, true)).substr(0, 3), "月");
   std::string text;
   document.ToJsonText({}, {}, text);
-  EXPECT_EQ(AnsiToUtf8(text), "{\"n\":\"月\\uD83C\\uDF19 \\u8AA0 \\uD55C\",\"k\":\"x\"}");
+  EXPECT_EQ(platform::GbkToUtf8(text), "{\"n\":\"月\\uD83C\\uDF19 \\u8AA0 \\uD55C\",\"k\":\"x\"}");
 }
 
 }  // namespace

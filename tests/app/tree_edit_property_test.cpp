@@ -114,7 +114,7 @@ TEST_P(TreeEditProperty, EverySavedEditLoadsBackAsTheSameData) {
     nlohmann::json standard;
     ASSERT_NO_THROW(standard = nlohmann::json::parse(bytes)) << bytes;
     JsonDocument strict;
-    ASSERT_EQ(strict.ParseText(Utf8ToAnsi(bytes), kStrict), 0) << bytes;
+    ASSERT_EQ(strict.ParseText(Utf8ToGbkWithJsonEscapes(bytes), kStrict), 0) << bytes;
     OpenCharacter reopened;
     ASSERT_TRUE(reopened.Open(path).readable);
     ASSERT_FALSE(reopened.loaded().damage.damaged());

@@ -32,7 +32,7 @@ TEST(CommitCellValue, BackslashTrailCharactersAreSavedAsThemselves) {
   for (const std::string& utf8 : characters) {
     const std::string quoted = "a" + utf8 + "\"b";
     const std::pair<std::string, std::string> typed[] = {
-        {platform::Utf16ToGbk(platform::Utf8ToUtf16(utf8)), utf8},
+        {platform::Utf16ToGbkWithQuestionMarks(platform::Utf8ToUtf16(utf8)), utf8},
         {Utf8ToCellText(utf8), utf8},
         {Utf8ToCellText(quoted), quoted},
     };

@@ -34,7 +34,7 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
 // An INI file as the game ships them: GBK, CR LF line ends (unless told otherwise).
 inline std::string Ini(const std::vector<std::string>& lines, const char* lineEnd = "\r\n") {
   std::string text;
-  for (const std::string& line : lines) text += platform::Utf8ToGbk(line) + lineEnd;
+  for (const std::string& line : lines) text += platform::Utf8ToGbkWithQuestionMarks(line) + lineEnd;
   return text;
 }
 

@@ -24,7 +24,7 @@ struct Step {
 };
 
 int32_t At(OpenCharacter& character, const std::string& utf8Path) {
-  return character.document().FindPath(platform::Utf8ToGbk(utf8Path));
+  return character.document().FindPath(platform::Utf8ToGbkWithQuestionMarks(utf8Path));
 }
 
 class TreeSameBytes : public CharacterFolder {};
@@ -32,10 +32,10 @@ class TreeSameBytes : public CharacterFolder {};
 TEST_F(TreeSameBytes, TheCommandLineAndTheEditorWriteTheSameBytes) {
   const std::vector<Step> steps = {
       {{"add", "Stats", "number", "7", "--name", "运气"},
-       [](OpenCharacter& c) { return AddTreeChild(c, At(c, "Stats"), {}, kNumber, "7", platform::Utf8ToGbk("运气")); }},
+       [](OpenCharacter& c) { return AddTreeChild(c, At(c, "Stats"), {}, kNumber, "7", platform::Utf8ToGbkWithQuestionMarks("运气")); }},
       {{"add", "Bag", "text", "火 \"q\" \\ 😀"},
        [](OpenCharacter& c) {
-         return AddTreeChild(c, At(c, "Bag"), {}, kString, platform::Utf8ToGbk("火 \"q\" \\ ") + "\\uD83D\\uDE00", "");
+         return AddTreeChild(c, At(c, "Bag"), {}, kString, platform::Utf8ToGbkWithQuestionMarks("火 \"q\" \\ ") + "\\uD83D\\uDE00", "");
        }},
       {{"rename", "Stats.Gold", "Coins"}, [](OpenCharacter& c) { return RenameTreeNode(c, At(c, "Stats.Gold"), "Coins"); }},
       {{"move", "Bag[2]", "up"}, [](OpenCharacter& c) { return MoveTreeNode(c, At(c, "Bag[2]"), true); }},

@@ -125,7 +125,7 @@ std::vector<std::string> HeroLines() {
 namespace {
 
 std::string GbkLines(const std::vector<std::string>& utf8Lines) {
-  return platform::Utf8ToGbk(JoinCrLf(utf8Lines) + "\r\n");
+  return platform::Utf8ToGbkWithQuestionMarks(JoinCrLf(utf8Lines) + "\r\n");
 }
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -40,7 +40,7 @@ TEST_P(ParseErrors, ReportsCodePlaceAndMessage) {
   EXPECT_EQ(line, c.line);
   EXPECT_EQ(column, c.column);
   bool defaulted = true;
-  const std::string expected = platform::Utf8ToGbk(c.message, &defaulted);
+  const std::string expected = platform::Utf8ToGbkWithQuestionMarks(c.message, &defaulted);
   ASSERT_FALSE(defaulted) << "the expected message has a character GBK lacks";
   EXPECT_EQ(message, expected) << platform::GbkToUtf8(message);
 }

@@ -54,7 +54,7 @@ std::string ReadBytes(const fs::path& file) {
 
 void ExpectSameOutcomes(const std::string& name, const std::string& raw) {
   // As written, and as the editor loads a save: converted to GBK first.
-  for (const std::string& text : {raw, Utf8ToAnsi(raw)}) {
+  for (const std::string& text : {raw, Utf8ToGbkWithJsonEscapes(raw)}) {
     for (int strict : {kLax, kStrict}) {
       for (std::optional<int32_t> naming : {std::optional<int32_t>(), std::optional<int32_t>(kNamedTopLevel)}) {
         // Whole, byte by byte, and pieces that cut tokens at odd places.

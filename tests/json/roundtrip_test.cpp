@@ -16,6 +16,7 @@
 
 #include "app/text_encoding.h"
 #include "json/json_document.h"
+#include "platform/codepage.h"
 #include "tests/support/corpus.h"
 #include "tests/support/json_cases.h"
 
@@ -63,7 +64,7 @@ void CheckRoundTrip(const std::string& name, const std::string& original,
                     std::set<std::string>& changedData) {
   SCOPED_TRACE(name);
   JsonDocument loaded;
-  loaded.ParseText(Utf8ToAnsi(original));
+  loaded.ParseText(Utf8ToGbkWithJsonEscapes(original));
   ASSERT_GT(loaded.NodeCount(), 0);
   std::string saved;
   ASSERT_EQ(loaded.ToJsonText({}, {}, saved, true), loaded.NodeCount());
@@ -71,7 +72,7 @@ void CheckRoundTrip(const std::string& name, const std::string& original,
   // (a) The saved text, as the file would hold it, is the same data for a standard parser.
   const nlohmann::json expected = nlohmann::json::parse(original);
   nlohmann::json actual;
-  ASSERT_NO_THROW(actual = nlohmann::json::parse(AnsiToUtf8(saved))) << AnsiToUtf8(saved);
+  ASSERT_NO_THROW(actual = nlohmann::json::parse(platform::GbkToUtf8(saved))) << platform::GbkToUtf8(saved);
   if (actual != expected) changedData.insert(name);
 
   // (b) The engine reads its own text back into the same table. Values with an unsigned

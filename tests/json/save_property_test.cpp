@@ -161,7 +161,7 @@ TEST(SaveProperty, RandomEditsSaveAndLoadAsTheSameData) {
       nlohmann::json parsed;
       ASSERT_NO_THROW(parsed = nlohmann::json::parse(saved)) << saved;
       JsonDocument loaded;
-      loaded.ParseText(Utf8ToAnsi(saved));
+      loaded.ParseText(Utf8ToGbkWithJsonEscapes(saved));
       ASSERT_EQ(Data(loaded), Data(document)) << "loaded:\n" << Show(Data(loaded)) << "edited:\n"
                                               << Show(Data(document));
     }

@@ -27,15 +27,15 @@ const std::string kLevelUtf8 = "\xE7\xAD\x89\xE7\xBA\xA7";  // 等级
 
 TEST(Codepage, ChineseRoundTrips) {
   EXPECT_EQ(platform::GbkToUtf8(kLevelGbk), kLevelUtf8);
-  EXPECT_EQ(platform::Utf8ToGbk(kLevelUtf8), kLevelGbk);
+  EXPECT_EQ(platform::Utf8ToGbkWithQuestionMarks(kLevelUtf8), kLevelGbk);
   EXPECT_EQ(platform::GbkToUtf16(kLevelGbk), u"\u7B49\u7EA7");
-  EXPECT_EQ(platform::Utf16ToGbk(u"\u7B49\u7EA7"), kLevelGbk);
+  EXPECT_EQ(platform::Utf16ToGbkWithQuestionMarks(u"\u7B49\u7EA7"), kLevelGbk);
   EXPECT_EQ(platform::GbkToUtf8("abc" + kLevelGbk + "\r\n"), "abc" + kLevelUtf8 + "\r\n");
 }
 
 TEST(Codepage, EuroIsTheSingleByte80) {
   EXPECT_EQ(platform::GbkToUtf16("\x80"), u"\u20AC");
-  EXPECT_EQ(platform::Utf16ToGbk(u"\u20AC"), "\x80");
+  EXPECT_EQ(platform::Utf16ToGbkWithQuestionMarks(u"\u20AC"), "\x80");
   EXPECT_EQ(platform::GbkCharToUnit("\x80"), u'\u20AC');
   EXPECT_EQ(platform::UnitToGbk(u'\u20AC'), "\x80");
   EXPECT_EQ(platform::GbkToUtf16("\xFF"), u"\uF8F5");
@@ -58,12 +58,12 @@ TEST(Codepage, SingleCharacters) {
 
 TEST(Codepage, UnrepresentableBecomesTheDefaultCharacter) {
   bool defaulted = false;
-  EXPECT_EQ(platform::Utf8ToGbk("a\xE0\xB8\x81" "b", &defaulted), "a?b");  // Thai
+  EXPECT_EQ(platform::Utf8ToGbkWithQuestionMarks("a\xE0\xB8\x81" "b", &defaulted), "a?b");  // Thai
   EXPECT_TRUE(defaulted);
-  EXPECT_EQ(platform::Utf16ToGbk(u"\xD83D", &defaulted), "?");  // lone surrogate
+  EXPECT_EQ(platform::Utf16ToGbkWithQuestionMarks(u"\xD83D", &defaulted), "?");  // lone surrogate
   EXPECT_TRUE(defaulted);
-  EXPECT_EQ(platform::Utf8ToGbk("\xF0\x9F\x98\x80", &defaulted), "??");  // beyond U+FFFF
-  platform::Utf8ToGbk(kLevelUtf8, &defaulted);
+  EXPECT_EQ(platform::Utf8ToGbkWithQuestionMarks("\xF0\x9F\x98\x80", &defaulted), "??");  // beyond U+FFFF
+  platform::Utf8ToGbkWithQuestionMarks(kLevelUtf8, &defaulted);
   EXPECT_FALSE(defaulted);
 }
 
@@ -89,12 +89,12 @@ TEST(Codepage, ArbitraryBytesNeverCrash) {
     // What comes back from UTF-16 is valid in the other direction.
     const std::string utf8 = platform::Utf16ToUtf8(fromGbk);
     EXPECT_EQ(platform::Utf8ToUtf16(utf8), fromGbk);
-    platform::Utf16ToGbk(fromUtf8);
+    platform::Utf16ToGbkWithQuestionMarks(fromUtf8);
     std::u16string units;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
       units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) << 8 |
                                             static_cast<unsigned char>(bytes[i + 1])));
-    platform::Utf16ToGbk(units);
+    platform::Utf16ToGbkWithQuestionMarks(units);
     platform::Utf16ToUtf8(units);
   }
 }

@@ -83,7 +83,7 @@ class Fidelity : public ::testing::Test {
 // A file loaded as the editor loads a character.
 JsonDocument Loaded(const std::string& utf8) {
   JsonDocument document;
-  document.ParseText(Utf8ToAnsi(utf8));
+  document.ParseText(Utf8ToGbkWithJsonEscapes(utf8));
   return document;
 }
 

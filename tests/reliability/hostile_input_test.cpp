@@ -191,7 +191,7 @@ TEST(HostileInput, AMillionMembers) {
 TEST(HostileInput, StringsOfMegabytes) {
   // 8 MB of text with everything that needs an escape, GBK characters and the one-byte euro sign.
   std::string plain;
-  const std::string unit = "abc\"\\\n\r\t/\x80 " + platform::Utf8ToGbk("等级誠");
+  const std::string unit = "abc\"\\\n\r\t/\x80 " + platform::Utf8ToGbkWithQuestionMarks("等级誠");
   while (plain.size() < static_cast<size_t>(8 * kMegabyte)) plain += unit;
 
   JsonDocument document;
@@ -271,7 +271,7 @@ TEST(HostileInput, AHundredMegabyteSaveLoadsEditsAndSaves) {
     if (gold == 0 || expected[gold - 1].value != "123456789") return "the edit is not in the document";
     if (saved.Nodes() != expected) return "the saved file reads differently";
     JsonDocument before;
-    before.ParseText(Utf8ToAnsi(original));
+    before.ParseText(Utf8ToGbkWithJsonEscapes(original));
     expected[gold - 1].value = "1";
     if (before.Nodes() != expected) return "more than the edited value changed";
     return "";

@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/win32_handles.h"
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,29 +82,28 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
 #ifdef _WIN32
   std::wstring commandLine = QuoteArgument(WideText(program));
   for (const std::string& arg : args) commandLine += L" " + QuoteArgument(WideText(arg));
-  HANDLE input = InheritableFile(in, false), output = InheritableFile(out, true),
-         error = InheritableFile(err, true);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input;
-  startup.hStdOutput = output;
-  startup.hStdError = error;
-  PROCESS_INFORMATION process{};
-  const std::wstring application = WideText(program);
-  if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    result.exitCode = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  } else {
-    result.exitCode = -2;
-  }
-  for (HANDLE handle : {input, output, error})
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  {
+    const platform::win32::ScopedFile input(InheritableFile(in, false)), output(InheritableFile(out, true)),
+        error(InheritableFile(err, true));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.get();
+    startup.hStdOutput = output.get();
+    startup.hStdError = error.get();
+    PROCESS_INFORMATION process{};
+    const std::wstring application = WideText(program);
+    if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &process)) {
+      const platform::win32::ScopedHandle child(process.hProcess), thread(process.hThread);
+      WaitForSingleObject(child.get(), INFINITE);
+      DWORD code = 0;
+      GetExitCodeProcess(child.get(), &code);
+      result.exitCode = static_cast<int>(code);
+    } else {
+      result.exitCode = -2;
+    }
+  }  // the files are closed before they are read
 #else
   const pid_t child = ::fork();
   if (child == 0) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/win32_handles.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_paths.h"
 
@@ -27,8 +28,9 @@ std::wstring ScreenAfter(UINT codePage, const std::wstring& arguments) {
   FreeConsole();
   if (!AllocConsole()) return L"<no console>";
   SetConsoleOutputCP(codePage);
-  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+  platform::win32::ScopedFile screen(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                                 nullptr));
 
   std::wstring program = testsupport::WideText(FENDRA_CLI);
   std::wstring commandLine = testsupport::QuoteArgument(program) + L" " + arguments;
@@ -38,18 +40,19 @@ std::wstring ScreenAfter(UINT codePage, const std::wstring& arguments) {
   std::wstring shown;
   if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                      &startup, &process)) {
-    WaitForSingleObject(process.hProcess, 20000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    {
+      const platform::win32::ScopedHandle child(process.hProcess), thread(process.hThread);
+      WaitForSingleObject(child.get(), 20000);
+    }
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(screen, &info);
+    GetConsoleScreenBufferInfo(screen.get(), &info);
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwCursorPosition.Y + 1);
     shown.assign(cells, L' ');
     DWORD read = 0;
-    ReadConsoleOutputCharacterW(screen, shown.data(), cells, COORD{0, 0}, &read);
+    ReadConsoleOutputCharacterW(screen.get(), shown.data(), cells, COORD{0, 0}, &read);
     shown.resize(read);
   }
-  CloseHandle(screen);
+  screen.Close();  // before the console it writes to goes
   FreeConsole();
   SetStdHandle(STD_OUTPUT_HANDLE, out);
   SetStdHandle(STD_ERROR_HANDLE, error);

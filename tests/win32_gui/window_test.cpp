@@ -28,6 +28,7 @@
 #include "platform/memory_ui.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_toolkit.h"
+#include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 #include "tests/support/test_paths.h"
 
@@ -81,12 +82,11 @@ std::wstring CellText(HWND grid, int item, int column) {
 
 // The width of `text` in `control`'s font.
 int TextWidthIn(HWND control, const std::wstring& text) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const platform::win32::ScopedWindowDc dc(control);
+  const platform::win32::ScopedSelection font(dc.get(),
+                                              reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
+  GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
@@ -229,8 +229,6 @@ void Capture(HWND window, const char* variable) {
   GetWindowRect(window, &frame);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -239,13 +237,15 @@ void Capture(HWND window, const char* variable) {
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-  GdiFlush();
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  platform::win32::ScopedBitmap bitmap;  // holds `bits`
+  {
+    const platform::win32::ScopedWindowDc screen(nullptr);
+    const platform::win32::ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));
+    bitmap.Reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const platform::win32::ScopedSelection selected(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, width, height, screen.get(), frame.left, frame.top, SRCCOPY);
+    GdiFlush();
+  }
 
   const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
   const auto* pixels = static_cast<const unsigned char*>(bits);
@@ -267,7 +267,6 @@ void Capture(HWND window, const char* variable) {
     out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(stride * static_cast<size_t>(height)));
     EXPECT_TRUE(out.good());
   }
-  DeleteObject(bitmap);
 }
 
 // The main window with the demo characters in a folder of their own, in Simplified Chinese.
@@ -858,6 +857,7 @@ TEST(Win32Program, StartsListsAndCloses) {
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &startup, &process));
+  const platform::win32::ScopedHandle child(process.hProcess), thread(process.hThread);
   struct Search {
     DWORD pid;
     HWND found = nullptr;
@@ -886,12 +886,10 @@ TEST(Win32Program, StartsListsAndCloses) {
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
     PostMessageW(search.found, WM_CLOSE, 0, 0);
   }
-  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 1);
+  const bool ended = WaitForSingleObject(child.get(), 10000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(child.get(), 1);
   DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(child.get(), &code);
   if (language) settings.SetValue("language", *language);
   EXPECT_TRUE(shown) << "no window appeared";
   EXPECT_TRUE(ended) << "the program did not end when its window closed";
@@ -926,6 +924,7 @@ TEST(Win32Program, FindsARelativeFolderBesideItselfAndSaysWhenItIsNowhere) {
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                elsewhere.wstring().c_str(), &startup, &process));
+    const platform::win32::ScopedHandle child(process.hProcess), thread(process.hThread);
     struct Search {
       DWORD pid;
       const wchar_t* windowClass;
@@ -960,12 +959,10 @@ TEST(Win32Program, FindsARelativeFolderBesideItselfAndSaysWhenItIsNowhere) {
     } else if (first) {
       PostMessageW(first, WM_CLOSE, 0, 0);
     }
-    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(child.get(), 10000) != WAIT_OBJECT_0) {
       ADD_FAILURE() << "the program did not end";
-      TerminateProcess(process.hProcess, 1);
+      TerminateProcess(child.get(), 1);
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
   };
 
   run(L"demo-characters", L"FendraWindow", [](HWND main) {
@@ -1002,11 +999,11 @@ TEST(Win32Program, VersionAndIconResources) {
                                reinterpret_cast<void**>(&product), &length));
     EXPECT_EQ(std::wstring(product), platform::win32::Wide(FENDRA_VERSION));
 
-    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr);
-    HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    const platform::win32::ScopedModule module(LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_TRUE(module.valid());
+    HRSRC group = FindResourceW(module.get(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     ASSERT_NE(group, nullptr) << "no icon";
-    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module.get(), group)));
     // GRPICONDIR: reserved, type, count; then 14-byte entries whose first byte is the width
     // (0 for 256).
     const int count = directory[4] | directory[5] << 8;
@@ -1016,7 +1013,6 @@ TEST(Win32Program, VersionAndIconResources) {
       largest = std::max(largest, width == 0 ? 256 : width);
     }
     EXPECT_EQ(largest, 256);
-    FreeLibrary(module);
   }
 }
 
