@@ -38,20 +38,22 @@ int Finish(CharacterSession& session, const std::string& path, const TreeEdit& e
                                reason + "; nothing was written");
 }
 
+constexpr const char* kForce = "save over a damaged save or one changed on disk";
+
 class TreeCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "tree", "every node of a character: path, type, value");
-    AddName(command);
-    command->add_option("PATH", path_, "the node to list with all below it (default: the whole save)");
-    command->add_option("--depth", depth_, "levels below PATH")->check(CLI::NonNegativeNumber);
-    command->add_option("--find", find_, "only the nodes whose path or value holds TEXT, and those above them");
-    return command;
+  explicit TreeCommand(const GlobalOptions& globals)
+      : CharacterCommand(globals, "tree", "every node of a character: path, type, value",
+                         {.name = true}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("PATH", path_, "the node to list with all below it (default: the whole save)");
+    command.add_option("--depth", depth_, "levels below PATH")->check(CLI::NonNegativeNumber);
+    command.add_option("--find", find_,
+                       "only the nodes whose path or value holds TEXT, and those above them");
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  int Run(CharacterSession& session) override {
     const JsonDocument& document = session.character().document();
     const int32_t node = document.FindPath(ToEngine(path_, raw_));
     if (node == 0) return Fail(kExitFailed, "no node at '" + path_ + "'");
@@ -65,118 +67,115 @@ class TreeCommand : public CharacterCommand {
   std::optional<std::string> find_;
 };
 
-class AddNodeCommand : public CharacterCommand {
+// The four edits: PATH, then what each takes; the node at PATH is edited, then the character saved.
+class TreeEditCommand : public CharacterCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command =
-        AddCommand(app, "add", "add a node at the end of an object or array and save");
-    AddName(command);
-    command->add_option("PATH", path_, "the object or array")->required();
-    command->add_option("TYPE", type_, "text, number, boolean, null, object or array")
+  TreeEditCommand(const GlobalOptions& globals, const char* command, const char* description)
+      : CharacterCommand(globals, command, description, {.name = true, .force = kForce}) {}
+
+ protected:
+  void AddArguments(CLI::App& command) override {
+    command.add_option("PATH", path_, "the node")->required();
+    AddEditArguments(command);
+  }
+  virtual void AddEditArguments(CLI::App& command) = 0;
+  virtual TreeEdit Edit(CharacterSession& session, int32_t node) = 0;
+  int Run(CharacterSession& session) override {
+    int status = kExitOk;
+    const int32_t node = NodeAt(session.character().document(), path_, raw_, &status);
+    if (node == 0) return status;
+    // A refusal of the command line's own (an argument that fits no such node) has been said.
+    const TreeEdit edit = Edit(session, node);
+    if (refused_) return kExitFailed;
+    return Finish(session, path_, edit);
+  }
+  // Refuses before the edit: prints the reason (exit 1).
+  TreeEdit Refuse(const std::string& reason) {
+    refused_ = true;
+    Fail(kExitFailed, "'" + path_ + "' " + reason + "; nothing was written");
+    return {};
+  }
+
+  std::string path_;
+
+ private:
+  bool refused_ = false;
+};
+
+class AddNodeCommand : public TreeEditCommand {
+ public:
+  explicit AddNodeCommand(const GlobalOptions& globals)
+      : TreeEditCommand(globals, "add", "add a node at the end of an object or array and save") {}
+
+ protected:
+  void AddEditArguments(CLI::App& command) override {
+    command.add_option("TYPE", type_, "text, number, boolean, null, object or array")
         ->required()
         ->check(CLI::IsMember(kTypeWords));
-    command->add_option("VALUE", value_, "the value, as typed into the window");
-    name_option_ = command->add_option("--name", member_, "the member's name (in an object)");
-    AddForce(command, "save over a damaged save or one changed on disk");
-    return command;
+    command.add_option("VALUE", value_, "the value, as typed into the window");
+    nameOption_ = command.add_option("--name", member_, "the member's name (in an object)");
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
+  TreeEdit Edit(CharacterSession& session, int32_t container) override {
     OpenCharacter& character = session.character();
-    int status = kExitOk;
-    const int32_t container = NodeAt(character.document(), path_, raw_, &status);
-    if (container == 0) return status;
-    if (character.document().Nodes()[container - 1].type == kArray && name_option_->count() > 0)
-      return Fail(kExitFailed, "'" + path_ + "' is an array: an element takes no name (--name is "
-                               "for a member of an object); nothing was written");
-    const TreeEdit edit = AddTreeChild(character, container, std::nullopt, *TreeTypeOfWord(type_),
-                                       ToCell(value_, raw_), ToCell(member_, raw_));
-    return Finish(session, path_, edit);
+    if (character.document().Nodes()[container - 1].type == kArray && nameOption_->count() > 0)
+      return Refuse("is an array: an element takes no name (--name is for a member of an object)");
+    return AddTreeChild(character, container, std::nullopt, *TreeTypeOfWord(type_),
+                        ToCell(value_, raw_), ToCell(member_, raw_));
   }
 
  private:
-  std::string path_;
   std::string type_;
   std::string value_;
   std::string member_;
-  CLI::Option* name_option_ = nullptr;
+  CLI::Option* nameOption_ = nullptr;
 };
 
-class RemoveCommand : public CharacterCommand {
+class RemoveCommand : public TreeEditCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "remove", "remove a node and all below it, and save");
-    AddName(command);
-    command->add_option("PATH", path_, "the node")->required();
-    AddForce(command, "save over a damaged save or one changed on disk");
-    return command;
+  explicit RemoveCommand(const GlobalOptions& globals)
+      : TreeEditCommand(globals, "remove", "remove a node and all below it, and save") {}
+
+ protected:
+  void AddEditArguments(CLI::App& /*command*/) override {}
+  TreeEdit Edit(CharacterSession& session, int32_t node) override {
+    return RemoveTreeNode(session.character(), node);
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
-    int status = kExitOk;
-    const int32_t node = NodeAt(session.character().document(), path_, raw_, &status);
-    if (node == 0) return status;
-    return Finish(session, path_, RemoveTreeNode(session.character(), node));
+};
+
+class RenameCommand : public TreeEditCommand {
+ public:
+  explicit RenameCommand(const GlobalOptions& globals)
+      : TreeEditCommand(globals, "rename", "rename a member of an object, and save") {}
+
+ protected:
+  void AddEditArguments(CLI::App& command) override {
+    command.add_option("NEWNAME", newName_, "its new name")->required();
+  }
+  TreeEdit Edit(CharacterSession& session, int32_t node) override {
+    return RenameTreeNode(session.character(), node, ToCell(newName_, raw_));
   }
 
  private:
-  std::string path_;
-};
-
-class RenameCommand : public CharacterCommand {
- public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command = AddCommand(app, "rename", "rename a member of an object, and save");
-    AddName(command);
-    command->add_option("PATH", path_, "the member")->required();
-    command->add_option("NEWNAME", newName_, "its new name")->required();
-    AddForce(command, "save over a damaged save or one changed on disk");
-    return command;
-  }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
-    int status = kExitOk;
-    const int32_t node = NodeAt(session.character().document(), path_, raw_, &status);
-    if (node == 0) return status;
-    return Finish(session, path_, RenameTreeNode(session.character(), node, ToCell(newName_, raw_)));
-  }
-
- private:
-  std::string path_;
   std::string newName_;
 };
 
-class MoveCommand : public CharacterCommand {
+class MoveCommand : public TreeEditCommand {
  public:
-  using CharacterCommand::CharacterCommand;
-  CLI::App* Register(CLI::App& app) override {
-    CLI::App* command =
-        AddCommand(app, "move", "swap an element with the one before (up) or after it (down), and save");
-    AddName(command);
-    command->add_option("PATH", path_, "the element")->required();
-    command->add_option("DIRECTION", direction_, "up or down")
+  explicit MoveCommand(const GlobalOptions& globals)
+      : TreeEditCommand(globals, "move",
+                        "swap an element with the one before (up) or after it (down), and save") {}
+
+ protected:
+  void AddEditArguments(CLI::App& command) override {
+    command.add_option("DIRECTION", direction_, "up or down")
         ->required()
         ->check(CLI::IsMember({"up", "down"}));
-    AddForce(command, "save over a damaged save or one changed on disk");
-    return command;
   }
-  int Execute() override {
-    CharacterSession session(Options());
-    if (const int failed = session.Open(name_)) return failed;
-    int status = kExitOk;
-    const int32_t node = NodeAt(session.character().document(), path_, raw_, &status);
-    if (node == 0) return status;
-    return Finish(session, path_, MoveTreeNode(session.character(), node, direction_ == "up"));
+  TreeEdit Edit(CharacterSession& session, int32_t node) override {
+    return MoveTreeNode(session.character(), node, direction_ == "up");
   }
 
  private:
-  std::string path_;
   std::string direction_;
 };
 
