@@ -1,11 +1,13 @@
 #include "app/backups.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -140,26 +142,38 @@ bool WriteBackup(const std::string& characterPath, std::string* error) {
   // Without a complete original, this copy is the first complete one: the game's file.
   const bool first = !SettleOriginal(existing);
   const std::string baseName = StemOf(characterPath);
-  const std::string stamp = platform::LocalTimeStamp();
-  // Counting on from the highest backup of this second: a number freed by pruning would sort the
-  // new backup before the older ones, and the next pruning would delete the newest.
-  int next = 1;
-  for (const BackupEntry& entry : existing)
-    if (entry.id.compare(0, 15, stamp) == 0) next = std::max(next, std::stoi(entry.id.substr(16)) + 1);
   std::string failure;
-  for (int n = next; n <= 99; ++n) {
-    char counter[16];
-    std::snprintf(counter, sizeof counter, "-%02d", n);
-    const std::string backup = folder + baseName + "." + stamp + counter +
-                               std::string(first ? kOriginalEnd : kBackupEnd);
-    bool exists = false;
-    // Written whole under a temporary name first: a backup killed midway is never listed.
-    if (platform::WriteNewFile(backup, *current, &failure, &exists,
-                               platform::FileBaseName(characterPath, true))) {
-      Prune(characterPath);
-      return true;
+  // A script saving a hundred times in one second takes every number of that second: the next
+  // second has numbers of its own (waited for, at most twice).
+  for (int second = 0; second < 3; ++second) {
+    const std::string stamp = platform::LocalTimeStamp();
+    // Counting on from the highest backup of this second: a number freed by pruning would sort
+    // the new backup before the older ones, and the next pruning would delete the newest.
+    int next = 1;
+    for (const BackupEntry& entry : existing)
+      if (entry.id.compare(0, 15, stamp) == 0)
+        next = std::max(next, std::stoi(entry.id.substr(16)) + 1);
+    for (int n = next; n <= 99; ++n) {
+      char counter[16];
+      std::snprintf(counter, sizeof counter, "-%02d", n);
+      const std::string backup = folder + baseName + "." + stamp + counter +
+                                 std::string(first ? kOriginalEnd : kBackupEnd);
+      bool exists = false;
+      // Written whole under a temporary name first: a backup killed midway is never listed.
+      if (platform::WriteNewFile(backup, *current, &failure, &exists,
+                                 platform::FileBaseName(characterPath, true))) {
+        Prune(characterPath);
+        return true;
+      }
+      if (!exists) {
+        platform::SetError(error, folder + ": cannot write the backup: " + failure);
+        return false;
+      }
     }
-    if (!exists) break;
+    failure = "every backup name of " + stamp + " is taken";
+    while (platform::LocalTimeStamp() == stamp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    existing = BackupsOldestFirst(characterPath);
   }
   platform::SetError(error, folder + ": cannot write the backup: " + failure);
   return false;

@@ -145,6 +145,30 @@ TEST_F(SavingTest, TheNewestTenBackupsAndTheOriginalAreKept) {
   EXPECT_NE(kept[10].path.find(".original.json.bak"), std::string::npos);
 }
 
+// A script that saves a hundred times in one second takes every backup number of that second;
+// the next save still gets its backup (in the next second), not a refusal without a reason.
+TEST_F(SavingTest, ABackupIsMadeWhenEveryNumberOfTheSecondIsTaken) {
+  setup.AddCharacter("Hero", "{\"Stats\":{\"Level\":0}}");
+  const std::string folder = setup.saves + "/" + kBackupFolderName;
+  fs::create_directories(U8(folder));
+  const std::string stamp = platform::LocalTimeStamp();
+  for (int n = 1; n <= 99; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/Hero.%s-%02d%s", stamp.c_str(), n,
+                  n == 1 ? ".original.json.bak" : ".json.bak");
+    WriteFile(folder + name, "{\"Stats\":{\"Level\":0}}");
+  }
+  MainWindow window(setup.Paths());
+  window.Create();
+  window.SelectCharacter("Hero");
+  window.stats.Edit(1, 1, "5");
+  std::string error;
+  ASSERT_TRUE(window.app.OnSaveClicked(&error)) << error;
+  const std::vector<BackupEntry> kept = ListBackups(setup.saves + "/Hero.json");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_NE(kept.front().id.compare(0, 15, stamp), 0) << kept.front().id;
+}
+
 // File-size limits (setrlimit in a forked child) are POSIX's; Windows has none to set.
 #ifndef _WIN32
 // Runs one save in a child process whose files may not grow beyond `limit` bytes; returns the
