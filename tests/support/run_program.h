@@ -93,8 +93,15 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     startup.hStdError = error.get();
     PROCESS_INFORMATION process{};
     const std::wstring application = WideText(program);
-    if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &startup, &process)) {
+    // Under Wine a start now and then fails while the machine is busy: tried three times.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      if (attempt > 0) Sleep(500);
+      std::wstring line = commandLine;  // CreateProcessW may write into it
+      started = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                               nullptr, nullptr, &startup, &process) != FALSE;
+    }
+    if (started) {
       const platform::win32::ScopedHandle child(process.hProcess), thread(process.hThread);
       WaitForSingleObject(child.get(), INFINITE);
       DWORD code = 0;
