@@ -4,6 +4,7 @@
 // language with what to do, and the system's text follows for whoever needs it.
 #include <string>
 
+#include "app/character_file.h"
 #include "app/texts.h"
 #include "platform/file_failure.h"
 
@@ -11,3 +12,7 @@
 // `language`, then the system's text; any other reason stays as it is.
 std::string ExplainFailure(platform::FileFailure failure, const std::string& systemText,
                            Language language);
+
+// The message of a save that failed with `result` (its arguments: the path, then ExplainFailure).
+// A cause the player can act on is named by ExplainFailure, so its save gets the general message.
+Text SaveFailureText(const SaveResult& result);

@@ -118,19 +118,6 @@ ItemActionResult PutIntoOpen(const ItemActionContext& c, const Player& player, T
   return {Outcome::kDone, Text::kStatusItemImported, {ItemShown(item), c.slotName}};
 }
 
-Text SaveFailureText(const SaveResult& save) {
-  switch (save.outcome) {
-    case SaveOutcome::kEmptyDocument: return Text::kEmptyDocument;
-    case SaveOutcome::kReadOnly: return Text::kReadOnly;
-    case SaveOutcome::kLocked: return Text::kLocked;
-    case SaveOutcome::kNotWritable: return Text::kNotWritable;
-    case SaveOutcome::kTooLarge: return Text::kTooLarge;
-    case SaveOutcome::kWouldNotLoad: return Text::kWouldNotLoad;
-    case SaveOutcome::kBackupFailed: return Text::kBackupFailed;
-    case SaveOutcome::kDiskFull: return Text::kDiskFull;
-    default: return Text::kWriteFailed;
-  }
-}
 
 }  // namespace
 

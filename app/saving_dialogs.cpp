@@ -12,26 +12,6 @@ namespace {
 
 constexpr const char* kReviewBeforeSavingKey = "reviewBeforeSaving";
 
-// The message of a save that failed for `result`.
-::Text FailureText(const SaveResult& result) {
-  // A cause the player can act on is named in their language: "no permission" alone would
-  // mislead for a file the game holds, and the system's text may be English.
-  const bool known = result.failure != platform::FileFailure::kNone &&
-                     result.failure != platform::FileFailure::kOther;
-  switch (result.outcome) {
-    case SaveOutcome::kNoCharacter: return known ? ::Text::kWriteFailed : ::Text::kNoCharacterSelected;
-    case SaveOutcome::kEmptyDocument: return known ? ::Text::kWriteFailed : ::Text::kEmptyDocument;
-    case SaveOutcome::kReadOnly: return known ? ::Text::kWriteFailed : ::Text::kReadOnly;
-    case SaveOutcome::kLocked: return known ? ::Text::kWriteFailed : ::Text::kLocked;
-    case SaveOutcome::kNotWritable: return known ? ::Text::kWriteFailed : ::Text::kNotWritable;
-    case SaveOutcome::kTooLarge: return known ? ::Text::kWriteFailed : ::Text::kTooLarge;
-    case SaveOutcome::kWouldNotLoad: return known ? ::Text::kWriteFailed : ::Text::kWouldNotLoad;
-    case SaveOutcome::kBackupFailed: return ::Text::kBackupFailed;
-    case SaveOutcome::kDiskFull: return known ? ::Text::kWriteFailed : ::Text::kDiskFull;
-    default: return ::Text::kWriteFailed;
-  }
-}
-
 }  // namespace
 
 std::string SavingDialogs::CharacterName() const {
@@ -88,7 +68,7 @@ SaveResult SavingDialogs::SaveAsking() {
         break;
     }
     messages_.Show(ui::MessageKind::kError, ::Text::kTitleSaveFailed,
-                   messages_.Format(FailureText(result),
+                   messages_.Format(SaveFailureText(result),
                                     {path, ExplainFailure(result.failure,
                                                           WindowMessages::Shown(result.detail),
                                                           messages_.language())}));
